@@ -1,0 +1,332 @@
+#include "App.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "HomeScene.h"
+#include "platform/ContentFile.h"
+#include "session/CPrefStore.h"
+#include "session/CUtils.h"
+#include "session/GameConfig.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Signals.h"
+#include "platform/sdl/SdlBackend.h"
+
+#ifndef BL_SOURCE_ASSETS
+#define BL_SOURCE_ASSETS "assets"
+#endif
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The installed game keeps its assets in ../share/breachline beside bin/; a
+// build tree uses the source folder.
+std::string FindAssets(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("BREACHLINE_ASSETS")) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "breachline";
+        if (fs::exists(installed / "content", ec)) return installed.string();
+    }
+    return BL_SOURCE_ASSETS;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/breachline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/breachline";
+    return "breachline-data";
+}
+
+}  // namespace
+
+int App::Main(int argc, char** argv) {
+    int exitCode = 0;
+    auto options = CommandLine::Parse(argc, argv, exitCode);
+    if (!options) return exitCode;
+    Log::SetVerbose(options->verbose);
+    App app(*options);
+    if (!app.Start(exitCode)) return exitCode;
+    if (!options->scriptText.empty()) {
+        auto parsed = Script::Parse(options->scriptText);
+        if (auto* error = std::get_if<ScriptError>(&parsed)) {
+            std::cerr << "breachline: " << options->script << ":" << error->line << ": " << error->message << "\n";
+            return 2;
+        }
+        const int code = app.RunScript(std::get<std::vector<ScriptCommand>>(parsed));
+        if (code != 0 || options->screenshot.empty()) return code;
+        return app.TakeScreenshot(options->screenshot);
+    }
+    if (!options->screenshot.empty()) {
+        app.Advance(1.0);  // let the scene settle into its first second
+        return app.TakeScreenshot(options->screenshot);
+    }
+    return app.RunInteractive();
+}
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    scene_.reset();  // scene objects may still talk to the backend while they go
+    // Like a phone's preference store, ours is written out when the game ends.
+    if (store_) CPrefStore::Save();
+    CPrefStore::Attach(nullptr);
+    CUtils::SetWallClock(nullptr);
+}
+
+bool App::Start(int& exitCode) {
+    assetsDir_ = FindAssets(options_.assets);
+    const bool scripted = options_.headless || !options_.script.empty() || !options_.screenshot.empty();
+    if (options_.headless) {
+        InstallSignalHandlers();
+        headless_ = MakeHeadlessBackend();
+        backend_ = std::make_unique<Backend>(std::move(headless_.backend));
+    } else {
+        SdlOptions sdl;
+        std::string error;
+        auto made = MakeSdlBackend(sdl, &error);
+        if (!made) {
+            std::cerr << "breachline: " << error << "\n";
+            exitCode = 1;
+            return false;
+        }
+        backend_ = std::make_unique<Backend>(std::move(*made));
+    }
+    if (scripted) {
+        const double start = options_.startTime ? *options_.startTime : SystemWallClock().Now();
+        auto fake = std::make_unique<FakeWallClock>(start);
+        fakeWall_ = fake.get();
+        wallClock_ = std::move(fake);
+    } else {
+        wallClock_ = std::make_unique<SystemWallClock>();
+    }
+    textures_ = std::make_unique<TextureLibrary>(*backend_->renderer, assetsDir_ + "/art");
+    if (!OpenStore(exitCode)) return false;
+    try {
+        LoadScene(sceneIndex_);
+    } catch (const ContentFile::Error& e) {
+        std::cerr << "breachline: " << e.what() << "\n";
+        exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+bool App::OpenStore(int& exitCode) {
+    GameConfig config;
+    try {
+        config = GameConfig::Load(assetsDir_ + "/content/game.json");
+    } catch (const ContentFile::Error& e) {
+        std::cerr << "breachline: " << e.what() << "\n";
+        exitCode = 1;
+        return false;
+    }
+    auto opened = KeyValueStore::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+    if (!opened.store) {
+        std::cerr << "breachline: " << opened.error << "\n";
+        exitCode = 1;
+        return false;
+    }
+    store_ = std::move(opened.store);
+    CPrefStore::SetSalts(config.prefsSalt, config.prefsKeySalt);
+    CPrefStore::Attach(store_.get());
+    CUtils::SetWallClock(wallClock_.get());
+    return true;
+}
+
+void App::LoadScene(int index) {
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(gameClock_);
+    scene_->SetBackend(backend_.get(), textures_.get());
+    sceneIndex_ = index;
+    AddBaseDump();
+    HomeScene::Build(*scene_, assetsDir_);
+    scene_->Flush();
+}
+
+void App::AddBaseDump() {
+    Scene& scene = *scene_;
+    scene.Dump().Add(scene.WorldRoot(), "time", [this] {
+        return nlohmann::json{{"game", gameClock_.Now()}, {"wall", wallClock_->Now()}, {"paused", paused_}};
+    });
+    scene.Dump().Add(scene.WorldRoot(), "objects", [&scene] {
+        nlohmann::json list = nlohmann::json::array();
+        scene.ForEach([&](Object& o) {
+            if (o.Name().empty()) return;
+            const Vec3 p = o.WorldPosition();
+            list.push_back({{"name", o.Name()},
+                            {"kind", o.Kind()},
+                            {"active", o.IsActive()},
+                            {"layer", o.GetLayer() == Layer::UI ? "ui" : "world"},
+                            {"position", {p.x, p.y}}});
+        });
+        return list;
+    });
+}
+
+void App::Dispatch(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Pause: Pause(true); break;
+        case InputEvent::Kind::Resume: Pause(false); break;
+        case InputEvent::Kind::Quit: Quit(); break;
+        case InputEvent::Kind::ToggleFullscreen:
+            fullscreen_ = !fullscreen_;
+            backend_->window->SetFullscreen(fullscreen_);
+            break;
+        default: scene_->HandleInput(event); break;
+    }
+}
+
+void App::Pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        scene_->RaiseApp(AppEvent::Pause);
+        gameClock_.SetPaused(true);
+    } else {
+        gameClock_.SetPaused(false);
+        scene_->RaiseApp(AppEvent::Resume);
+    }
+}
+
+void App::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    scene_->RaiseApp(AppEvent::Quit);
+}
+
+void App::Step(float dt) {
+    for (const InputEvent& e : backend_->window->PollEvents()) {
+        if (quit_) break;
+        Dispatch(e);
+    }
+    if (quit_) return;
+    if (fakeWall_ && !paused_) fakeWall_->Advance(dt);
+    scene_->Tick(dt);
+    if (scene_->QuitRequested()) Quit();
+    if (const int next = scene_->RequestedScene(); next >= 0 && !quit_) LoadScene(next);
+    if (!options_.headless) scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820));
+}
+
+void App::Advance(double seconds) {
+    const double end = gameClock_.Now() + seconds - 1e-9;
+    if (paused_) {
+        // The game clock stands still while paused: only the wall clock moves.
+        if (fakeWall_) fakeWall_->Advance(seconds);
+        Step(0);
+        return;
+    }
+    while (gameClock_.Now() < end && !quit_) {
+        const double left = end + 1e-9 - gameClock_.Now();
+        Step(static_cast<float>(std::min<double>(FRAME, left)));
+    }
+}
+
+bool App::Tap(const ScriptTarget& target) {
+    auto at = Resolve(target);
+    if (!at) return false;
+    Inject({InputEvent::Kind::PointerDown, *at});
+    Inject({InputEvent::Kind::PointerUp, *at});
+    return true;
+}
+
+bool App::Drag(const ScriptTarget& fromTarget, const ScriptTarget& toTarget) {
+    auto from = Resolve(fromTarget);
+    auto to = from ? Resolve(toTarget) : std::nullopt;
+    if (!from || !to) return false;
+    Inject({InputEvent::Kind::PointerDown, *from});
+    constexpr int STEPS = 8;
+    for (int i = 1; i <= STEPS; ++i) {
+        const float t = static_cast<float>(i) / STEPS;
+        Inject({InputEvent::Kind::PointerMove, *from + (*to - *from) * t});
+    }
+    Inject({InputEvent::Kind::PointerUp, *to});
+    return true;
+}
+
+void App::Inject(InputEvent event) {
+    if (headless_.window) {
+        headless_.window->Push(event);
+    } else {
+        Dispatch(event);
+    }
+    Step(paused_ ? 0 : FRAME);
+}
+
+std::optional<Vec2> App::Resolve(const ScriptTarget& target) const {
+    if (target.name.empty()) return target.point;
+    Object* o = scene_->Find(target.name);
+    if (!o) return std::nullopt;
+    return Camera::ToCanvas(o->GetLayer(), o->WorldPosition());
+}
+
+int App::Missing(const ScriptCommand& c) const {
+    std::cerr << "breachline: " << options_.script << ":" << c.line << ": no object named @"
+              << (Resolve(c.from) ? c.to.name : c.from.name) << "\n";
+    return 2;
+}
+
+int App::RunScript(const std::vector<ScriptCommand>& commands) {
+    using K = ScriptCommand::Kind;
+    for (const ScriptCommand& c : commands) {
+        if (quit_) break;
+        switch (c.kind) {
+            case K::Wait: Advance(c.seconds); break;
+            case K::Tap:
+                if (!Tap(c.from)) return Missing(c);
+                break;
+            case K::Drag:
+                if (!Drag(c.from, c.to)) return Missing(c);
+                break;
+            case K::KeyBack: Inject({InputEvent::Kind::Back, {}}); break;
+            case K::Pause: Pause(true); break;
+            case K::Resume: Pause(false); break;
+            case K::Quit: Quit(); break;
+            case K::Clock:
+                if (fakeWall_) fakeWall_->Advance(c.seconds);
+                break;
+            case K::Dump:
+                if (!scene_->Dump().Write(c.path)) return 1;
+                break;
+            case K::Shot:
+                if (options_.headless) {
+                    Log::Warn("script line {}: shot needs the window backend; skipped", c.line);
+                } else if (!backend_->renderer->SavePng(c.path)) {
+                    std::cerr << "breachline: script line " << c.line << ": could not write " << c.path << "\n";
+                    return 1;
+                }
+                break;
+        }
+    }
+    if (!quit_) Quit();
+    return 0;
+}
+
+int App::TakeScreenshot(const std::string& path) {
+    if (!backend_->renderer->SavePng(path)) {
+        std::cerr << "breachline: could not write the screenshot " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int App::RunInteractive() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quit_) {
+        const auto now = Clock::now();
+        // A long stall (a debugger, a dragged window) counts as one short frame.
+        const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        Step(paused_ ? 0 : dt);
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        backend_->window->WaitFrame(std::max(0.0, FRAME - spent));
+    }
+    return 0;
+}

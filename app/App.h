@@ -1,0 +1,82 @@
+#pragma once
+// The running program: picks the backend, owns the clocks and the current
+// scene, and drives frames either in real time (a player at the window) or
+// from a script (tests, screenshots), where time moves only when told.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Scene.h"
+#include "platform/Script.h"
+#include "platform/TextureLibrary.h"
+#include "platform/KeyValueStore.h"
+#include "platform/headless/HeadlessBackend.h"
+
+class App {
+public:
+    static constexpr float FRAME = 1.f / 60.f;
+
+    // The whole program; returns the process exit code.
+    static int Main(int argc, char** argv);
+
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Sets up the backend and the first scene; false (with a message) on failure.
+    bool Start(int& exitCode);
+    int RunInteractive();
+    int RunScript(const std::vector<platform::ScriptCommand>& commands);
+    int TakeScreenshot(const std::string& path);
+
+    // One frame of `dt` seconds: events, update, drawing.
+    void Step(float dt);
+    // Steps whole frames until `seconds` of game time have passed; the fake
+    // wall clock moves with the game clock.
+    void Advance(double seconds);
+
+    // Presses and releases on a target; false when a named target is missing.
+    bool Tap(const platform::ScriptTarget& target);
+    // Presses on one target, moves in eight steps and releases on the other.
+    bool Drag(const platform::ScriptTarget& from, const platform::ScriptTarget& to);
+    void Pause(bool paused);
+    void Quit();
+
+    platform::Scene& CurrentScene() { return *scene_; }
+    platform::Backend& GetBackend() { return *backend_; }
+    platform::HeadlessWindow* HeadlessInput() { return headless_.window; }
+    // What the headless backend recorded (null members on the SDL backend).
+    platform::HeadlessParts& Headless() { return headless_; }
+    const std::string& AssetsDir() const { return assetsDir_; }
+    double WallNow() const { return wallClock_->Now(); }
+    bool QuitRequested() const { return quit_; }
+
+private:
+    bool OpenStore(int& exitCode);
+    void LoadScene(int index);
+    void Dispatch(const platform::InputEvent& event);
+    void Inject(platform::InputEvent event);
+    std::optional<platform::Vec2> Resolve(const platform::ScriptTarget& target) const;
+    int Missing(const platform::ScriptCommand& command) const;
+    void AddBaseDump();
+
+    Options options_;
+    platform::HeadlessParts headless_{};
+    std::unique_ptr<platform::Backend> backend_;
+    platform::GameClock gameClock_;
+    std::unique_ptr<platform::WallClock> wallClock_;
+    platform::FakeWallClock* fakeWall_ = nullptr;
+    std::unique_ptr<platform::TextureLibrary> textures_;
+    std::unique_ptr<platform::KeyValueStore> store_;
+    std::unique_ptr<platform::Scene> scene_;
+    int sceneIndex_ = 1;
+    std::string assetsDir_;
+    bool paused_ = false;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+};

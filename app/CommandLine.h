@@ -1,0 +1,23 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+
+struct Options {
+    std::string dataDir;  // empty: the default folder
+    bool headless = false;
+    std::string script;      // a file of test-interface commands
+    std::string scriptText;  // its contents, read at parse time
+    std::string screenshot;  // take one picture after start-up (or after the script) and exit
+    std::optional<unsigned> seed;
+    std::optional<double> startTime;  // wall clock at start for scripted runs (local seconds since 1970)
+    std::string assets;               // the assets folder; empty: found next to the binary
+    bool verbose = false;
+};
+
+class CommandLine {
+public:
+    // Parses argv. On --help / --version, or on an error (unknown option, a file
+    // that cannot be read), prints and returns the exit code to end with.
+    static std::optional<Options> Parse(int argc, char** argv, int& exitCode);
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Assembles the home scene, where the whole game is played, from the content
+// files and the art: the controller, the board, the firing line, the wall, the
+// counters, the bottom bar and every panel, placed on the portrait canvas.
+#include <string>
+
+#include "platform/Scene.h"
+
+class HomeController;
+
+class HomeScene {
+public:
+    // Throws platform::ContentFile::Error when a content file is wrong; the
+    // message names the file and the field.
+    static HomeController* Build(platform::Scene& scene, const std::string& assetsDir);
+
+private:
+    static void BuildBackground(platform::Scene& scene, HomeController& home);
+    static void BuildHud(platform::Scene& scene, HomeController& home);
+    static void BuildWall(platform::Scene& scene, HomeController& home, const std::string& contentDir);
+    static void BuildFiringLine(platform::Scene& scene, HomeController& home);
+    static void BuildBoard(platform::Scene& scene, HomeController& home);
+    static void BuildBottomBar(platform::Scene& scene, HomeController& home);
+    static void BuildPanels(platform::Scene& scene, HomeController& home);
+    static void BuildShell(platform::Scene& scene, HomeController& home);
+};

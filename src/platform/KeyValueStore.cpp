@@ -1,0 +1,321 @@
+#include "platform/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Outcome { Ok, Unreadable, Failed };
+
+struct Loaded {
+    Outcome outcome = Outcome::Failed;
+    std::string error;
+    sqlite3* db = nullptr;
+    std::map<std::string, KeyValueStore::Value> values;
+};
+
+bool IsUnreadable(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    return db != nullptr && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+Loaded Fail(Loaded& loaded, int rc, std::string what) {
+    loaded.outcome = IsUnreadable(rc) ? Outcome::Unreadable : Outcome::Failed;
+    loaded.error = std::move(what) + ": " + Describe(loaded.db, rc);
+    sqlite3_close(loaded.db);
+    loaded.db = nullptr;
+    return std::move(loaded);
+}
+
+// Runs a pragma that answers with one text row.
+int PragmaText(sqlite3* db, const char* sql, std::string& answer) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(stmt, 0);
+        answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+Loaded LoadDatabase(const fs::path& file) {
+    Loaded loaded;
+    int rc = sqlite3_open_v2(file.c_str(), &loaded.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot open " + file.string());
+    if (sqlite3_db_readonly(loaded.db, "main") == 1) {
+        return Fail(loaded, SQLITE_READONLY, "the store file " + file.string() + " cannot be written");
+    }
+    // The folder lock keeps every other writer out, so a busy file is only
+    // ever a short-lived reader; do not stall the frame loop waiting for it.
+    sqlite3_busy_timeout(loaded.db, 100);
+
+    std::string check;
+    rc = PragmaText(loaded.db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot check " + file.string());
+    if (check != "ok") return Fail(loaded, SQLITE_CORRUPT, "integrity check of " + file.string() + " failed");
+
+    std::string mode;
+    rc = PragmaText(loaded.db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot set up " + file.string());
+    // In WAL mode NORMAL keeps every commit atomic and the file consistent
+    // after a crash; only the last few commits may be lost to a power cut,
+    // which is the price of saving on every coin without an fsync each time.
+    rc =
+        sqlite3_exec(loaded.db,
+                     "PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot set up " + file.string());
+
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(loaded.db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    // A prefs table of some other shape is not a store we can read.
+    if (rc != SQLITE_OK)
+        return Fail(loaded, (rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc,
+                    "cannot read " + file.string());
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = sqlite3_column_text(stmt, 0);
+        const std::string key(keyText != nullptr ? reinterpret_cast<const char*>(keyText) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        const int type = sqlite3_column_type(stmt, 1);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
+            if (number >= std::numeric_limits<int32_t>::min() &&
+                number <= std::numeric_limits<int32_t>::max()) {
+                loaded.values.emplace(key, static_cast<int32_t>(number));
+                continue;
+            }
+        } else if (type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            loaded.values.emplace(key, std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+            continue;
+        }
+        // Left in the file as it is: nothing is lost unless the game writes this key again.
+        Log::Warn("preference \"{}\" in {} is neither a 32-bit integer nor a text; ignoring it", key,
+                  file.string());
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Fail(loaded, rc, "cannot read " + file.string());
+    loaded.outcome = Outcome::Ok;
+    return loaded;
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves the unreadable file (and its journal files) aside; returns where it went.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    const std::string stamp = TimeStamp();
+    fs::path target = file.string() + ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) {
+        target = file.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
+    }
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = "cannot move the unreadable " + file.string() + " aside: " + ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = file.string() + suffix;
+        if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
+    }
+    return target;
+}
+
+}  // namespace
+
+KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
+    const std::string dir = dataDir.string();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) return {nullptr, "cannot create the data folder " + dir + ": " + ec.message()};
+    if (!fs::is_directory(dataDir, ec)) return {nullptr, "the data folder " + dir + " is not a folder"};
+    if (access(dataDir.c_str(), W_OK) != 0) {
+        return {nullptr, "the data folder " + dir + " cannot be written: " + std::strerror(errno)};
+    }
+
+    const fs::path lockPath = dataDir / LOCK_NAME;
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return {nullptr, "the data folder " + dir + " cannot be written: " + std::strerror(errno)};
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            return {nullptr, "another copy of the game is already using the data folder " + dir};
+        return {nullptr, "cannot lock the data folder " + dir + ": " + std::strerror(err)};
+    }
+
+    const fs::path file = dataDir / FILE_NAME;
+    Loaded loaded = LoadDatabase(file);
+    if (loaded.outcome == Outcome::Unreadable) {
+        std::string error;
+        const auto aside = MoveAside(file, error);
+        if (!aside) {
+            ::close(fd);
+            return {nullptr, error};
+        }
+        Log::Warn(
+            "the preference store {} could not be read ({}); it was moved to {} and a fresh store started",
+            file.string(), loaded.error, aside->string());
+        loaded = LoadDatabase(file);
+    }
+    if (loaded.outcome != Outcome::Ok) {
+        ::close(fd);
+        return {nullptr, loaded.error};
+    }
+
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, fd, loaded.db, std::move(loaded.values)));
+    const int rc1 =
+        sqlite3_prepare_v3(store->db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &store->upsert_, nullptr);
+    const int rc2 = sqlite3_prepare_v3(store->db_, "DELETE FROM prefs WHERE key = ?1", -1,
+                                       SQLITE_PREPARE_PERSISTENT, &store->delete_, nullptr);
+    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK) {
+        return {nullptr, "cannot set up " + file.string() + ": " + sqlite3_errmsg(store->db_)};
+    }
+    return {std::move(store), {}};
+}
+
+KeyValueStore::KeyValueStore(fs::path file, int lockFd, sqlite3* db, std::map<std::string, Value> values)
+    : file_(std::move(file)), lockFd_(lockFd), db_(db), values_(std::move(values)) {}
+
+KeyValueStore::~KeyValueStore() {
+    if (HasUnsavedChanges() && upsert_ != nullptr && delete_ != nullptr) Save();
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_close(db_);
+    ::close(lockFd_);
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+    MarkDirty(key);
+}
+
+void KeyValueStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int32_t value) {
+    values_[key] = value;
+    MarkDirty(key);
+}
+
+int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    const Value* value = Find(key);
+    const auto* number = value != nullptr ? std::get_if<int32_t>(value) : nullptr;
+    return number != nullptr ? *number : defaultValue;
+}
+
+void KeyValueStore::SetString(const std::string& key, std::string value) {
+    values_[key] = std::move(value);
+    MarkDirty(key);
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const Value* value = Find(key);
+    const auto* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    return text != nullptr ? *text : defaultValue;
+}
+
+const KeyValueStore::Value* KeyValueStore::Find(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() ? &it->second : nullptr;
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+void KeyValueStore::MarkDirty(const std::string& key) {
+    dirty_.insert(key);
+}
+
+bool KeyValueStore::Save() {
+    if (!HasUnsavedChanges()) return true;
+    const std::string error = WriteChanges();
+    if (error.empty()) {
+        dirty_.clear();
+        clearAll_ = false;
+        if (saveFailing_) Log::Info("preferences saved to {} again", file_.string());
+        saveFailing_ = false;
+        return true;
+    }
+    if (!saveFailing_) {
+        Log::Warn("cannot save the preferences to {}: {}; keeping the changes to try again", file_.string(),
+                  error);
+    }
+    saveFailing_ = true;
+    return false;
+}
+
+std::string KeyValueStore::WriteChanges() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db_);
+    bool ok = !clearAll_ || sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = *it;
+        const Value* value = Find(key);
+        sqlite3_stmt* stmt = value != nullptr ? upsert_ : delete_;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value != nullptr) {
+            if (const auto* number = std::get_if<int32_t>(value)) {
+                sqlite3_bind_int(stmt, 2, *number);
+            } else {
+                const auto& text = std::get<std::string>(*value);
+                sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+    // Keep the message of the failure, not of the rollback.
+    std::string error = sqlite3_errmsg(db_);
+    if (error.empty() || error == "not an error") error = "unknown error";
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error;
+}
+
+}  // namespace platform

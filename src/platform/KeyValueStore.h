@@ -1,0 +1,82 @@
+#pragma once
+// The platform preference store: string keys mapping to a 32-bit integer or a
+// string, kept in one SQLite file (prefs.sqlite3, WAL journal) in the data
+// folder. Everything is loaded at open and served from memory; Set and Delete
+// change memory at once and Save() writes what changed in one transaction, so
+// a crash leaves either the old or the new values on disk, never a mix.
+//
+// A store object holds an exclusive lock on its folder for as long as it
+// lives, so two copies of the game never interleave their writes.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class KeyValueStore {
+  public:
+    using Value = std::variant<int32_t, std::string>;
+
+    struct Opened {
+        std::unique_ptr<KeyValueStore> store;  // null when the open failed
+        std::string error;                     // one line saying why
+    };
+
+    static constexpr const char* FILE_NAME = "prefs.sqlite3";
+    static constexpr const char* LOCK_NAME = "prefs.lock";
+
+    // Creates the folder if needed. A file that is not a readable store is
+    // moved aside (name + ".corrupt-" + time stamp) and a fresh one started.
+    static Opened Open(const std::filesystem::path& dataDir);
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+    // Writes what is still unsaved, then lets the folder go.
+    ~KeyValueStore();
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    void SetInt(const std::string& key, int32_t value);
+    // The default also when the key holds a string.
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+    void SetString(const std::string& key, std::string value);
+    // The default also when the key holds an integer.
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    // The value whatever its kind; null when the key is missing.
+    const Value* Find(const std::string& key) const;
+    std::vector<std::string> Keys() const;
+
+    // Writes the changes since the last successful Save. On failure a warning
+    // is logged and the changes stay pending, so the next Save tries again.
+    bool Save();
+    bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+    const std::filesystem::path& FilePath() const { return file_; }
+
+  private:
+    KeyValueStore(std::filesystem::path file, int lockFd, sqlite3* db, std::map<std::string, Value> values);
+    void MarkDirty(const std::string& key);
+    std::string WriteChanges();  // empty when it worked, else why not
+
+    std::filesystem::path file_;
+    int lockFd_;
+    sqlite3* db_;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    bool saveFailing_ = false;  // one warning per run of failed saves, not one per coin
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;  // written or deleted since the last Save
+    bool clearAll_ = false;        // DeleteAll since the last Save
+};
+
+}  // namespace platform

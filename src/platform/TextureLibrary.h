@@ -1,0 +1,33 @@
+#pragma once
+// The art on disk: SVG files in the art folder, rasterised once per size at
+// which they are shown and kept for the life of the library.
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+class TextureLibrary {
+public:
+    TextureLibrary(Renderer& renderer, std::string artDir);
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
+
+    // The texture of `name` (file name without ".svg") at about width x height
+    // canvas pixels; 0 (and one warning) when the file is missing or unreadable.
+    TextureId Get(const std::string& name, int width, int height);
+    bool Exists(const std::string& name) const;
+    const std::string& ArtDir() const { return artDir_; }
+
+private:
+    Renderer& renderer_;
+    std::string artDir_;
+    std::map<std::string, std::string> svgText_;
+    std::map<std::tuple<std::string, int, int>, TextureId> textures_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// The renderer of the headless backend: draws nothing and records every draw
+// call of a frame, so scene tests can ask what is on screen and where. Text is
+// measured with a fixed per-character width, which keeps layouts deterministic
+// on any machine.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+struct DrawCall {
+    enum class Kind { Texture, Rect, RoundedRect, Circle, Text };
+    Kind kind{};
+    // The area covered: the unrotated texture rectangle, the shape's box (a
+    // circle's bounding square) or the text's measured box at its anchor.
+    Rect rect{};
+    Color color{};  // fill, text colour or texture tint
+    TextureId texture = 0;
+    float rotation = 0;
+    float radius = 0;  // rounded rectangles and circles
+    std::string text{};
+    TextStyle style{};
+};
+
+class HeadlessRenderer : public Renderer {
+  public:
+    // Width of one character (UTF-8 code point) per unit of text size.
+    static constexpr float GLYPH_WIDTH = 0.55f;
+    static constexpr float BOLD_GLYPH_WIDTH = 0.6f;
+
+    HeadlessRenderer() = default;
+    HeadlessRenderer(const HeadlessRenderer&) = delete;
+    HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
+
+    TextureId LoadSvg(const std::string& svgText, int width, int height) override;
+    void BeginFrame(Color clear) override;
+    void DrawTexture(TextureId texture, Rect dst, float rotationDegrees, Color tint) override;
+    void FillRect(Rect rect, Color color) override;
+    void FillRoundedRect(Rect rect, float radius, Color color) override;
+    void FillCircle(Vec2 centre, float radius, Color color) override;
+    void DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) override;
+    Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
+    void EndFrame() override;
+    bool SavePng(const std::string& path) override;
+
+    // The calls of the last finished frame, and of the frame being drawn.
+    const std::vector<DrawCall>& LastFrame() const { return lastFrame_; }
+    const std::vector<DrawCall>& CurrentFrame() const { return currentFrame_; }
+    // The first text call of the last finished frame showing exactly `text`, or null.
+    const DrawCall* FindText(std::string_view text) const;
+    Color LastClear() const { return lastClear_; }
+    int FrameCount() const { return frames_; }
+    int TextureCount() const { return static_cast<int>(textureSizes_.size()); }
+    // The size a texture was loaded at; {0, 0} for an unknown id.
+    Vec2 TextureSize(TextureId texture) const;
+
+  private:
+    std::vector<DrawCall> currentFrame_, lastFrame_;
+    std::vector<Vec2> textureSizes_;  // index = id - 1
+    Color clear_, lastClear_;
+    int frames_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,256 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlSystem.h"
+
+namespace platform {
+namespace {
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// Mirrored rectangles (negative sizes) are drawn the right way round by
+// flipping; zero-sized ones draw nothing.
+Rect Normalised(Rect r) {
+    if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
+    if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
+    return r;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(std::shared_ptr<SdlSystem> system,
+                                                 const std::string& fontPath, std::string* error) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(std::move(system), fontPath));
+    if (!r->canvas_) {
+        if (error) *error = std::string("cannot create the canvas texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    return r;
+}
+
+SdlRenderer::SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath)
+    : system_(system), text_(system, fontPath) {
+    SDL_Renderer* r = system_->Renderer();
+    canvas_ =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
+    if (!canvas_) return;
+    // Copied opaque into the window: a clear colour with alpha must not show the bars through.
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(r, canvas_);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < DISC_RADII.size(); ++i) discs_[i] = MakeDisc(DISC_RADII[i]);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : textures_)
+        if (t) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : discs_)
+        if (t) SDL_DestroyTexture(t);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+SDL_Texture* SdlRenderer::MakeDisc(int radius) {
+    const int size = 2 * radius;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < size; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < size; ++x) {
+            // Coverage of the pixel by the disc, from the distance of its centre to the edge.
+            const float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+            const float coverage = std::clamp(radius - d + 0.5f, 0.f, 1.f);
+            row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = 255;
+            row[4 * x + 3] = Channel(coverage);
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(system_->Renderer(), s);
+    SDL_FreeSurface(s);
+    if (!t) {
+        Log::Warn("cannot make the disc texture ({}); rounded shapes are drawn square", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+TextureId SdlRenderer::LoadSvg(const std::string& svgText, int width, int height) {
+    if (svgText.find("<svg") == std::string::npos) {
+        Log::Warn("picture is not an SVG document ({} bytes)", svgText.size());
+        return 0;
+    }
+    if (width < 1 || height < 1) {
+        Log::Warn("picture size {}x{} is empty", width, height);
+        return 0;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    SDL_Surface* raster = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!raster) {
+        Log::Warn("cannot read SVG picture: {}", IMG_GetError());
+        return 0;
+    }
+    // The rasteriser keeps the document's aspect ratio, so one side can come
+    // out short; centre it on a transparent picture of the asked size, as a
+    // browser would show it.
+    if (raster->w != width || raster->h != height) {
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (exact) {
+            SDL_FillRect(exact, nullptr, SDL_MapRGBA(exact->format, 0, 0, 0, 0));
+            SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_NONE);
+            SDL_Rect at{(width - raster->w) / 2, (height - raster->h) / 2, raster->w, raster->h};
+            SDL_BlitSurface(raster, nullptr, exact, &at);
+            SDL_FreeSurface(raster);
+            raster = exact;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(system_->Renderer(), raster);
+    SDL_FreeSurface(raster);
+    if (!t) {
+        Log::Warn("cannot make a {}x{} texture: {}", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_.push_back(t);
+    return static_cast<TextureId>(textures_.size());
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    SDL_Renderer* r = system_->Renderer();
+    SDL_SetRenderTarget(r, canvas_);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, Rect dst, float rotationDegrees, Color tint) {
+    if (texture == 0) return;  // a picture that failed to load; it was warned about then
+    if (texture < 0 || texture > static_cast<TextureId>(textures_.size())) {
+        if (warnedUnknown_.insert(texture).second) Log::Warn("no texture {}", texture);
+        return;
+    }
+    SDL_Texture* t = textures_[texture - 1];
+    const int flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    const Rect n = Normalised(dst);
+    if (n.w == 0 || n.h == 0 || tint.a <= 0) return;
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    const SDL_FRect rect{n.x, n.y, n.w, n.h};
+    // SDL turns clockwise on a y-down screen; our angles turn counter-clockwise.
+    SDL_RenderCopyExF(system_->Renderer(), t, nullptr, &rect, -rotationDegrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::FillRect(Rect rect, Color color) {
+    const Rect n = Normalised(rect);
+    if (n.w == 0 || n.h == 0 || color.a <= 0) return;
+    SDL_Renderer* r = system_->Renderer();
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    const SDL_FRect f{n.x, n.y, n.w, n.h};
+    SDL_RenderFillRectF(r, &f);
+}
+
+// Nine patches in one mesh: the corners take the disc's quarters, the edges
+// and the middle stretch the disc's centre lines, so the straight sides keep
+// the same soft edge as the arcs and no seam is drawn twice.
+void SdlRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
+    const Rect n = Normalised(rect);
+    if (n.w == 0 || n.h == 0 || color.a <= 0) return;
+    const float r = std::clamp(radius, 0.f, std::min(n.w, n.h) / 2);
+    size_t pick = 0;
+    while (pick + 1 < DISC_RADII.size() && DISC_RADII[pick] < r) ++pick;
+    SDL_Texture* disc = discs_[pick];
+    if (r < 0.5f || !disc) {
+        FillRect(n, color);
+        return;
+    }
+    const float xs[4] = {n.x, n.x + r, n.x + n.w - r, n.x + n.w};
+    const float ys[4] = {n.y, n.y + r, n.y + n.h - r, n.y + n.h};
+    const float uv[4] = {0, 0.5f, 0.5f, 1};
+    const SDL_Color c = ToSdl(color);
+    SDL_Vertex vertices[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) vertices[j * 4 + i] = {{xs[i], ys[j]}, c, {uv[i], uv[j]}};
+    int indices[54];
+    int k = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i, b = a + 1, d = a + 4, e = a + 5;
+            for (int v : {a, b, e, a, e, d}) indices[k++] = v;
+        }
+    SDL_RenderGeometry(system_->Renderer(), disc, vertices, 16, indices, 54);
+}
+
+void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
+    if (radius <= 0) return;
+    FillRoundedRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, radius, color);
+}
+
+void SdlRenderer::DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) {
+    text_.Draw(utf8, at, style, color);
+}
+
+Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
+    return text_.Measure(utf8, style);
+}
+
+void SdlRenderer::EndFrame() {
+    SDL_Renderer* r = system_->Renderer();
+    SDL_SetRenderTarget(r, nullptr);
+    const Color bars = Color::Rgb(BAR_COLOR);
+    const SDL_Color c = ToSdl(bars);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r);
+    const Rect v = system_->CurrentLetterbox().Viewport();
+    const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w),
+                       static_cast<int>(v.h)};
+    SDL_RenderCopy(r, canvas_, nullptr, &dst);
+    SDL_RenderPresent(r);
+    // The canvas stays the target only while a frame is drawn: SDL rescales
+    // touch positions by the current target's viewport, and between frames,
+    // where events are read, they must come through untouched.
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::Warn("screenshot: {}", SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = system_->Renderer();
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, canvas_);
+    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    SDL_SetRenderTarget(r, previous);
+    if (!ok)
+        Log::Warn("screenshot: cannot read the canvas ({})", SDL_GetError());
+    else if (IMG_SavePNG(s, path.c_str()) != 0) {
+        Log::Warn("screenshot: cannot write {} ({})", path, IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The SDL renderer: every draw call lands in a canvas-sized target texture,
+// which EndFrame copies letterboxed into the window. Screenshots read that
+// texture, so they are always exactly canvas-sized whatever the window is.
+// Rounded shapes are drawn as one textured mesh over a pre-made anti-aliased
+// disc, which gives smooth edges at any size in a single call.
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/sdl/SdlText.h"
+
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlSystem;
+
+class SdlRenderer : public Renderer {
+  public:
+    // The colour of the bars beside (or above and below) the canvas.
+    static constexpr unsigned BAR_COLOR = 0x0b0b10;
+
+    // Null (and *error set) when the canvas texture cannot be made.
+    static std::unique_ptr<SdlRenderer> Create(std::shared_ptr<SdlSystem> system, const std::string& fontPath,
+                                               std::string* error);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureId LoadSvg(const std::string& svgText, int width, int height) override;
+    void BeginFrame(Color clear) override;
+    void DrawTexture(TextureId texture, Rect dst, float rotationDegrees, Color tint) override;
+    void FillRect(Rect rect, Color color) override;
+    void FillRoundedRect(Rect rect, float radius, Color color) override;
+    void FillCircle(Vec2 centre, float radius, Color color) override;
+    void DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) override;
+    Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
+    void EndFrame() override;
+    // Reads the canvas as it stands: the last finished frame when called between frames.
+    bool SavePng(const std::string& path) override;
+
+  private:
+    // Radii of the pre-made discs; a shape uses the smallest that is at least
+    // its own radius, so the disc is mostly shrunk and edges stay crisp.
+    static constexpr std::array<int, 3> DISC_RADII = {16, 64, 256};
+
+    SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
+    SDL_Texture* MakeDisc(int radius);
+
+    std::shared_ptr<SdlSystem> system_;
+    SDL_Texture* canvas_ = nullptr;
+    std::array<SDL_Texture*, DISC_RADII.size()> discs_{};
+    std::vector<SDL_Texture*> textures_;  // index = id - 1
+    std::set<TextureId> warnedUnknown_;
+    SdlText text_;
+};
+
+}  // namespace platform

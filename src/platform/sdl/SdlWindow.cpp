@@ -1,0 +1,146 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlSystem.h"
+
+namespace platform {
+
+SdlWindow::SdlWindow(std::shared_ptr<SdlSystem> system) : system_(std::move(system)) {
+    // Making the renderer can hide and show the new window again; that is no
+    // pause, and the game starts out shown.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+void SdlWindow::Visibility(bool shown, std::vector<InputEvent>& out) {
+    if (shown == !paused_) return;  // the same state again: SDL repeats itself across event kinds
+    paused_ = !shown;
+    out.push_back({shown ? InputEvent::Kind::Resume : InputEvent::Kind::Pause, {}});
+}
+
+std::vector<InputEvent> SdlWindow::PollEvents() {
+    std::vector<InputEvent> out;
+    bool quit = false;
+    const Letterbox box = system_->CurrentLetterbox();
+    auto fromMouse = [&](int x, int y) {
+        return box.ToCanvas(system_->PointsToPixels({static_cast<float>(x), static_cast<float>(y)}));
+    };
+    auto fromFinger = [&](float x, float y) { return box.ToCanvas(system_->NormalisedToPixels({x, y})); };
+    using Kind = InputEvent::Kind;
+
+    SDL_Event e;
+    // A pause ends the poll: the game must save before SDL is asked for more,
+    // since on phones the next poll can block until the app comes back.
+    const auto paused = [&] { return !out.empty() && out.back().kind == Kind::Pause; };
+    while (!paused() && SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit = true;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        Visibility(false, out);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        Visibility(true, out);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                Visibility(false, out);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Visibility(true, out);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                    e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                    out.push_back({Kind::Back, {}});
+                else if (e.key.keysym.scancode == SDL_SCANCODE_F11)
+                    out.push_back({Kind::ToggleFullscreen, {}});
+                break;
+            // Touch screens also send mouse events made up from the touches
+            // (and mice can be made to send touches): each is taken once, from
+            // its real source.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (pointer_ != Pointer::None) break;
+                pointer_ = Pointer::Mouse;
+                out.push_back({Kind::PointerDown, fromMouse(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::Mouse) break;
+                out.push_back({Kind::PointerMove, fromMouse(e.motion.x, e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (pointer_ != Pointer::Mouse) break;
+                pointer_ = Pointer::None;
+                out.push_back({Kind::PointerUp, fromMouse(e.button.x, e.button.y)});
+                break;
+            case SDL_FINGERDOWN:
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || pointer_ != Pointer::None) break;
+                pointer_ = Pointer::Finger;
+                finger_ = e.tfinger.fingerId;
+                out.push_back({Kind::PointerDown, fromFinger(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERMOTION:
+                if (pointer_ != Pointer::Finger || e.tfinger.fingerId != finger_) break;
+                out.push_back({Kind::PointerMove, fromFinger(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERUP:
+                if (pointer_ != Pointer::Finger || e.tfinger.fingerId != finger_) break;
+                pointer_ = Pointer::None;
+                out.push_back({Kind::PointerUp, fromFinger(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                Log::Warn("the graphics device was reset; pictures may be missing until restart");
+                break;
+            default:
+                break;
+        }
+    }
+    // Closing the window sends two events; the game needs one Quit.
+    if (quitWatch_.Take()) quit = true;
+    if (quit) out.push_back({Kind::Quit, {}});
+    return out;
+}
+
+void SdlWindow::WaitFrame(double seconds) {
+    if (!(seconds > 0)) return;
+    const int ms = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
+    // Returns early when an event comes in; the event stays queued for PollEvents.
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(system_->Window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warn("cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+}
+
+bool SdlWindow::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Warn("cannot open {}: {}", url, SDL_GetError());
+    return false;
+}
+
+}  // namespace platform

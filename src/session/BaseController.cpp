@@ -1,0 +1,30 @@
+#include "session/BaseController.h"
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "session/CPrefStore.h"
+#include "session/CUtils.h"
+#include "session/GameMaster.h"
+
+BaseController::BaseController(std::string sceneName) : Object("controller"), sceneName(std::move(sceneName)) {}
+
+void BaseController::OnCreated() {
+    if (!GameMaster::instance && gameMaster) gameMaster(GetScene());
+    CPrefStore::useRijndael(true);
+    numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
+    GetScene().ListenApp(*this, [this](platform::AppEvent e) {
+        switch (e) {
+            case platform::AppEvent::Pause: OnApplicationPause(true); break;
+            case platform::AppEvent::Resume: OnApplicationPause(false); break;
+            case platform::AppEvent::Quit: OnApplicationQuit(); break;
+            default: break;
+        }
+    });
+}
+
+void BaseController::Start() { CPrefStore::Save(); }
+
+void BaseController::OnApplicationPause(bool /*paused*/) {
+    platform::Log::Info("On Application Pause");
+    CPrefStore::Save();
+}

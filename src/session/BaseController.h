@@ -1,0 +1,25 @@
+#pragma once
+// The base of every scene controller: switches the store's cipher on, counts
+// how often the scene was entered, writes the store to disk when the scene
+// starts and whenever the application is paused or resumed, and starts the
+// scene's music.
+#include <functional>
+#include <string>
+
+#include "platform/Object.h"
+
+class BaseController : public platform::Object {
+public:
+    explicit BaseController(std::string sceneName);
+
+    // Makes the game-master object when there is none yet (set by the scene).
+    std::function<void(platform::Scene&)> gameMaster;
+    std::string sceneName;
+    int numofEnterScene = 0;
+
+    void OnCreated() override;
+    void Start() override;
+    // One call for both directions, as the application reports it.
+    virtual void OnApplicationPause(bool paused);
+    virtual void OnApplicationQuit() {}
+};

@@ -1,0 +1,448 @@
+#include "session/CPrefStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Crypto.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+using platform::Crypto;
+using platform::KeyValueStore;
+using platform::Log;
+
+namespace {
+
+constexpr int PBKDF2_ITERATIONS = 1000;
+
+// The two cipher constants; the app sets them from the game configuration.
+int32_t salt = 0;
+std::array<uint8_t, 13> pbkdf2Salt{};
+
+struct CipherState {
+    std::array<uint8_t, Crypto::AES_KEY_SIZE> key{};
+    std::array<uint8_t, Crypto::AES_IV_SIZE> iv{};
+};
+
+// Built once per password for the life of the process: each costs the full
+// PBKDF2 derivation. Only the main thread touches it.
+std::unordered_map<std::string, CipherState>& Cache() {
+    static std::unordered_map<std::string, CipherState> cache;
+    return cache;
+}
+
+// Keys already reported as unreadable: one warning per key per run is enough.
+std::set<std::string>& Reported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+void ReportUnreadable(const std::string& key, std::string_view why) {
+    if (!Reported().insert(key).second) return;
+    Log::Warn("preference \"{}\" cannot be read ({}); using the default and keeping the stored text", key,
+              why);
+}
+
+void ReportNoStore() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    Log::Warn("the preference store is used before it was opened; values are not kept");
+}
+
+// UTF-8 to UTF-16LE bytes; malformed UTF-8 becomes U+FFFD.
+std::vector<uint8_t> ToUtf16Le(std::string_view text) {
+    std::vector<uint8_t> out;
+    out.reserve(text.size() * 2);
+    auto unit = [&out](uint32_t u) {
+        out.push_back(static_cast<uint8_t>(u & 0xff));
+        out.push_back(static_cast<uint8_t>(u >> 8));
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<uint8_t>(text[i]);
+        int extra = 0;
+        uint32_t cp = 0;
+        uint32_t min = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xe0) == 0xc0) {
+            extra = 1, cp = lead & 0x1f, min = 0x80;
+        } else if ((lead & 0xf0) == 0xe0) {
+            extra = 2, cp = lead & 0x0f, min = 0x800;
+        } else if ((lead & 0xf8) == 0xf0) {
+            extra = 3, cp = lead & 0x07, min = 0x10000;
+        } else {
+            extra = -1;
+        }
+        size_t used = 1;
+        bool ok = extra >= 0;
+        for (int k = 0; ok && k < extra; ++k, ++used) {
+            if (i + used >= text.size() || (static_cast<uint8_t>(text[i + used]) & 0xc0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<uint8_t>(text[i + used]) & 0x3f);
+        }
+        if (ok && (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
+        if (!ok) cp = 0xfffd;
+        i += used;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xd800 | (cp >> 10));
+            unit(0xdc00 | (cp & 0x3ff));
+        } else {
+            unit(cp);
+        }
+    }
+    return out;
+}
+
+// UTF-16LE bytes to UTF-8; an odd length or a lone surrogate is not text we wrote.
+std::optional<std::string> FromUtf16Le(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        uint32_t cp = bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8);
+        if (cp >= 0xdc00 && cp <= 0xdfff) return std::nullopt;
+        if (cp >= 0xd800 && cp <= 0xdbff) {
+            if (i + 3 >= bytes.size()) return std::nullopt;
+            const uint32_t low = bytes[i + 2] | (static_cast<uint32_t>(bytes[i + 3]) << 8);
+            if (low < 0xdc00 || low > 0xdfff) return std::nullopt;
+            cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
+            i += 2;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        }
+    }
+    return out;
+}
+
+template <typename Int>
+std::optional<Int> ParseInteger(std::string_view text) {
+    Int value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+template <typename Float>
+std::string FloatText(Float value, std::optional<int> precision) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    char buffer[64];
+    const auto result = precision ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                  std::chars_format::general, *precision)
+                                  : std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return text;
+}
+
+template <typename Float>
+std::optional<Float> ParseFloatText(std::string_view text) {
+    // from_chars reads "inf"/"infinity"/"nan" in any case, so the texts
+    // written above come back without a special case.
+    Float value{};
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::string PasswordFor(const std::string& key) {
+    return Crypto::Md5Hex(key + std::to_string(salt));
+}
+
+CipherState Derive(const std::string& password) {
+    const auto bytes = Crypto::Pbkdf2HmacSha1(password, pbkdf2Salt, PBKDF2_ITERATIONS,
+                                              Crypto::AES_KEY_SIZE + Crypto::AES_IV_SIZE);
+    CipherState state;
+    if (bytes.size() == Crypto::AES_KEY_SIZE + Crypto::AES_IV_SIZE) {
+        std::copy_n(bytes.begin(), Crypto::AES_KEY_SIZE, state.key.begin());
+        std::copy_n(bytes.begin() + Crypto::AES_KEY_SIZE, Crypto::AES_IV_SIZE, state.iv.begin());
+    }
+    return state;
+}
+
+const CipherState& StateFor(const std::string& key) {
+    const std::string password = PasswordFor(key);
+    auto it = Cache().find(password);
+    if (it == Cache().end()) it = Cache().emplace(password, Derive(password)).first;
+    return it->second;
+}
+
+// Derives the states of many passwords at once, one slice per thread; the
+// derivation is a pure function, and only this thread touches the cache.
+void DeriveAll(const std::vector<std::string>& passwords) {
+    std::vector<CipherState> states(passwords.size());
+    const size_t count =
+        std::min(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16), passwords.size());
+    auto work = [&](size_t first) {
+        for (size_t i = first; i < passwords.size(); i += count) states[i] = Derive(passwords[i]);
+    };
+    std::vector<std::thread> pool;
+    size_t started = 1;
+    try {
+        for (; started < count; ++started) pool.emplace_back(work, started);
+    } catch (const std::exception&) {
+        // No more threads to be had: the slices that did not start run here.
+    }
+    work(0);
+    for (size_t first = started; first < count; ++first) work(first);
+    for (auto& thread : pool) thread.join();
+    for (size_t i = 0; i < passwords.size(); ++i) Cache().emplace(passwords[i], states[i]);
+}
+
+std::string Encipher(const std::string& key, const std::string& plain) {
+    const CipherState& state = StateFor(key);
+    return Crypto::Base64Encode(Crypto::AesCbcEncrypt(state.key, state.iv, ToUtf16Le(plain)));
+}
+
+// The plain text of a stored cipher text, or why there is none.
+std::optional<std::string> Decipher(const std::string& key, const std::string& stored,
+                                    std::string_view& why) {
+    const auto bytes = Crypto::Base64Decode(stored);
+    if (!bytes) {
+        why = "not valid Base64";
+        return std::nullopt;
+    }
+    const CipherState& state = StateFor(key);
+    const auto plain = Crypto::AesCbcDecrypt(state.key, state.iv, *bytes);
+    if (!plain) {
+        why = "does not decipher";
+        return std::nullopt;
+    }
+    auto text = FromUtf16Le(*plain);
+    if (!text) why = "deciphers to no text";
+    return text;
+}
+
+bool LooksEnciphered(const std::string& stored) {
+    const auto bytes = Crypto::Base64Decode(stored);
+    return bytes && !bytes->empty() && bytes->size() % Crypto::AES_IV_SIZE == 0;
+}
+
+void WarmCache(KeyValueStore* store) {
+    if (store == nullptr) return;
+    std::vector<std::string> passwords;
+    std::set<std::string> seen;
+    for (const auto& key : store->Keys()) {
+        const auto* text = std::get_if<std::string>(store->Find(key));
+        if (text == nullptr || !LooksEnciphered(*text)) continue;
+        std::string password = PasswordFor(key);
+        if (Cache().count(password) == 0 && seen.insert(password).second)
+            passwords.push_back(std::move(password));
+    }
+    if (!passwords.empty()) DeriveAll(passwords);
+}
+
+enum class Read { Missing, Unreadable, Ok };
+
+// The plain text under a key, following the cipher switch.
+Read ReadText(KeyValueStore* store, bool cipherOn, const std::string& key, std::string& out) {
+    const auto* value = store != nullptr ? store->Find(key) : nullptr;
+    if (value == nullptr) return Read::Missing;
+    const auto* text = std::get_if<std::string>(value);
+    if (text == nullptr) {
+        ReportUnreadable(key, "an integer where a text was expected");
+        return Read::Unreadable;
+    }
+    if (!cipherOn) {
+        out = *text;
+        return Read::Ok;
+    }
+    std::string_view why;
+    auto plain = Decipher(key, *text, why);
+    if (!plain) {
+        ReportUnreadable(key, why);
+        return Read::Unreadable;
+    }
+    out = std::move(*plain);
+    return Read::Ok;
+}
+
+// Null when missing or unreadable (the latter reported).
+std::optional<int32_t> ReadInt(KeyValueStore* store, bool cipherOn, const std::string& key) {
+    const auto* value = store != nullptr ? store->Find(key) : nullptr;
+    if (value == nullptr) return std::nullopt;
+    if (!cipherOn) {
+        if (const auto* number = std::get_if<int32_t>(value)) return *number;
+        ReportUnreadable(key, "a text where an integer was expected");
+        return std::nullopt;
+    }
+    std::string text;
+    if (ReadText(store, cipherOn, key, text) != Read::Ok) return std::nullopt;
+    const auto number = ParseInteger<int32_t>(text);
+    if (!number) ReportUnreadable(key, "not an integer");
+    return number;
+}
+
+}  // namespace
+
+void CPrefStore::Attach(KeyValueStore* store) {
+    store_ = store;
+    WarmCache(store_);
+}
+
+void CPrefStore::SetSalts(int32_t newSalt, const std::array<uint8_t, 13>& newPbkdf2Salt) {
+    salt = newSalt;
+    pbkdf2Salt = newPbkdf2Salt;
+    // Every cached state was derived from the old salts.
+    Cache().clear();
+    WarmCache(store_);
+}
+
+bool CPrefStore::HasKey(const std::string& key) {
+    return store_ != nullptr && store_->HasKey(key);
+}
+
+void CPrefStore::DeleteKey(const std::string& key) {
+    if (store_ == nullptr) return ReportNoStore();
+    store_->DeleteKey(key);
+}
+
+void CPrefStore::DeleteAll() {
+    if (store_ == nullptr) return ReportNoStore();
+    store_->DeleteAll();
+}
+
+void CPrefStore::Save() {
+    if (store_ == nullptr) return ReportNoStore();
+    store_->Save();
+}
+
+void CPrefStore::SetInt(const std::string& key, int32_t value) {
+    if (store_ == nullptr) return ReportNoStore();
+    if (_useRijndael) {
+        store_->SetString(key, Encipher(key, std::to_string(value)));
+    } else {
+        store_->SetInt(key, value);
+    }
+}
+
+int32_t CPrefStore::GetInt(const std::string& key, int32_t defaultValue) {
+    return ReadInt(store_, _useRijndael, key).value_or(defaultValue);
+}
+
+void CPrefStore::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
+
+bool CPrefStore::GetBool(const std::string& key, bool defaultValue) {
+    const auto number = ReadInt(store_, _useRijndael, key);
+    return number ? *number == 1 : defaultValue;
+}
+
+void CPrefStore::SetFloat(const std::string& key, float value) {
+    SetString(key, FloatToText(value));
+}
+
+float CPrefStore::GetFloat(const std::string& key, float defaultValue) {
+    // The default goes through the same text as a stored float would.
+    const std::string defaultText = FloatToText(defaultValue);
+    const float fallback = ParseFloat(defaultText).value_or(defaultValue);
+    std::string text;
+    if (ReadText(store_, _useRijndael, key, text) != Read::Ok) return fallback;
+    const auto value = ParseFloat(text);
+    if (!value) ReportUnreadable(key, "not a number");
+    return value.value_or(fallback);
+}
+
+void CPrefStore::SetLong(const std::string& key, int64_t value) {
+    SetString(key, std::to_string(value));
+}
+
+int64_t CPrefStore::GetLong(const std::string& key, int64_t defaultValue) {
+    std::string text;
+    if (ReadText(store_, _useRijndael, key, text) != Read::Ok) return defaultValue;
+    const auto value = ParseInteger<int64_t>(text);
+    if (!value) ReportUnreadable(key, "not an integer");
+    return value.value_or(defaultValue);
+}
+
+void CPrefStore::SetString(const std::string& key, const std::string& value) {
+    if (store_ == nullptr) return ReportNoStore();
+    store_->SetString(key, _useRijndael ? Encipher(key, value) : value);
+}
+
+std::string CPrefStore::GetString(const std::string& key, const std::string& defaultValue) {
+    std::string text;
+    return ReadText(store_, _useRijndael, key, text) == Read::Ok ? text : defaultValue;
+}
+
+void CPrefStore::SetDouble(const std::string& key, double value) {
+    if (store_ == nullptr) return ReportNoStore();
+    store_->SetString(key, DoubleToText(value));
+}
+
+double CPrefStore::GetDouble(const std::string& key, double defaultValue) {
+    std::string text;
+    if (ReadText(store_, false, key, text) != Read::Ok) return defaultValue;
+    if (text.empty()) return 0;
+    const auto value = ParseDouble(text);
+    if (!value) ReportUnreadable(key, "not a number");
+    return value.value_or(defaultValue);
+}
+
+std::map<std::string, std::string> CPrefStore::DumpPlain() {
+    std::map<std::string, std::string> dump;
+    if (store_ == nullptr) return dump;
+    for (const auto& key : store_->Keys()) {
+        const auto* value = store_->Find(key);
+        if (const auto* number = std::get_if<int32_t>(value)) {
+            dump[key] = std::to_string(*number);
+            continue;
+        }
+        const auto& stored = std::get<std::string>(*value);
+        if (!_useRijndael) {
+            dump[key] = stored;
+            continue;
+        }
+        std::string_view why;
+        if (auto plain = Decipher(key, stored, why)) {
+            dump[key] = std::move(*plain);
+        } else if (stored.empty() || ParseDouble(stored)) {
+            dump[key] = stored;  // a double: these are never enciphered
+        } else {
+            dump[key] = std::string(UNREADABLE_MARK) + stored;
+        }
+    }
+    return dump;
+}
+
+std::string CPrefStore::FloatToText(float value) {
+    return FloatText(value, 7);
+}
+
+std::optional<float> CPrefStore::ParseFloat(std::string_view text) {
+    return ParseFloatText<float>(text);
+}
+
+std::string CPrefStore::DoubleToText(double value) {
+    return FloatText(value, std::nullopt);
+}
+
+std::optional<double> CPrefStore::ParseDouble(std::string_view text) {
+    return ParseFloatText<double>(text);
+}

@@ -1,0 +1,34 @@
+#include "session/GameConfig.h"
+
+#include <algorithm>
+
+#include "platform/ContentFile.h"
+
+GameConfig GameConfig::Load(const std::filesystem::path& file) {
+    return FromContent(platform::ContentFile::Load(file));
+}
+
+GameConfig GameConfig::FromContent(const platform::ContentFile& content) {
+    const auto root = content.Root();
+    GameConfig config;
+    config.rewardedVideoAmount = root.Int("rewardedVideoAmount");
+    config.androidPackageID = root.String("androidPackageID");
+    config.iosAppID = root.String("iosAppID");
+    config.macAppID = root.String("macAppID");
+    config.priceIncreasePercent = root.Float("priceIncreasePercent");
+    config.priceRubyIncrease = root.Float("priceRubyIncrease");
+    if (root.Has("socialPageID")) config.socialPageID = root.String("socialPageID");
+
+    // The salts may be left out (the defaults are the game's own), but when
+    // given they must be whole.
+    if (root.Has("store")) {
+        const auto store = root.Object("store");
+        if (store.Has("prefsSalt")) config.prefsSalt = store.Int("prefsSalt");
+        if (store.Has("prefsKeySalt")) {
+            const auto bytes = store.Bytes("prefsKeySalt");
+            if (bytes.size() != config.prefsKeySalt.size()) store.Fail("prefsKeySalt", "must hold 13 bytes");
+            std::copy(bytes.begin(), bytes.end(), config.prefsKeySalt.begin());
+        }
+    }
+    return config;
+}

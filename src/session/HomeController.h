@@ -1,0 +1,135 @@
+#pragma once
+// The controller of the home scene, where the whole game is played. It runs
+// the start-up order, the free crates, pause, resume and quit, buys and spawns
+// pieces, saves and restores the board, pays for time away and decides which
+// panel may be open when. Every other component reaches the rest of the game
+// through HomeController::instance.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Scheduler.h"
+#include "session/BaseController.h"
+#include "session/WeaponTemplate.h"
+
+namespace platform {
+class Label;
+class Sprite;
+}  // namespace platform
+class MergingManager;
+class MergingPlace;
+class WeaponSocketManager;
+class WeaponSocket;
+class Weapon;
+class MilitaryCrate;
+class CareerDialog;
+class ShopDialog;
+class RubyShop;
+class OfflineEarning;
+class SpeedX2Dialog;
+class MergeWeapon;
+class LevelUpBonus;
+class GuideManager;
+class ReloadPanel;
+class WheelOfFortune;
+class Helicopter;
+class HelicopterPanel;
+class UnlockSocketPanel;
+class TrimNumberText;
+class ButtonVibrationToggle;
+
+class HomeController : public BaseController {
+public:
+    static constexpr const char* SCENE_NAME = "Home";
+    HomeController();
+
+    static HomeController* instance;
+
+    // Set up by the scene builder.
+    std::function<platform::Object*(platform::Vec3 position)> coinEffectTemplate;
+    std::function<platform::Object*(platform::Vec3 position)> fireworkEffectTemplate;
+    std::vector<WeaponTemplate> weaponTemplates;
+    MergingManager* mergingManager = nullptr;
+    WeaponSocketManager* socketManager = nullptr;
+    CareerDialog* career = nullptr;
+    ShopDialog* shop = nullptr;
+    RubyShop* rubyShop = nullptr;
+    OfflineEarning* offEarning = nullptr;
+    SpeedX2Dialog* speedX2Dialog = nullptr;
+    MergeWeapon* mergeWeapon = nullptr;
+    LevelUpBonus* levelBonus = nullptr;
+    GuideManager* guideManager = nullptr;
+    ReloadPanel* reloadPanel = nullptr;
+    WheelOfFortune* wheelOfFortune = nullptr;
+    Helicopter* helicopter = nullptr;
+    HelicopterPanel* helicopterPanel = nullptr;
+    UnlockSocketPanel* unlockSocketPanel = nullptr;
+    platform::Sprite* buyButtonImage = nullptr;
+    TrimNumberText* buyButtonPrice = nullptr;
+    platform::Object* deleteBin = nullptr;
+    platform::Object* bottomUIPanel = nullptr;
+    platform::Object* trahsBinPanel = nullptr;
+    platform::Object* emptyParent = nullptr;
+    platform::Object* coinRain = nullptr;
+    ButtonVibrationToggle* vibrationToggle = nullptr;
+
+    int offlineTresholdTime = 60;
+    int offlineRate = 100;
+    float trashBinAnimTime = 0.5f;
+    int speedX2Duration = 120;
+    int bonusSocketDuration = 120;
+    int freeCrateTime = 15;
+    int helicopterCrateLevel = 2;
+    bool freeCrateSpawned = false;
+
+    // Every home-screen panel, for IsDialogShowed(); the scene builder adds them.
+    void RegisterPanel(platform::Object* panel) { panels_.push_back(panel); }
+
+    // Start-up, free crates, pause and quit.
+    void OnCreated() override;
+    void Start() override;
+    void OnDestroyed() override;
+    void InitGame();
+    void StartFreeCrateSpawns();
+    void SpawnFreeCrate();
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // The saved board.
+    void SaveGame();
+    void LoadGame();
+
+    // Time away.
+    void CheckAndShowOfflineEarning();
+
+    // Panels and effects.
+    bool IsDialogShowed() const;
+    void ShowTrashBin();
+    void ShowBottomUI();
+    platform::Object* ShowCoinEffect(platform::Vec3 position);
+    void ShowFireworkEffect(platform::Vec3 position);
+    void ShowMergeNewWeapon(int fromIndex);
+    void CloseMergeWeapon();
+
+    // Buying and spawning.
+    void OnBuyClick();
+    void CheckAndSpawnNewWeapon(int index, bool hasBox);
+    Weapon* SpawnAWeapon(int weaponIndex, MergingPlace* mergePlace, bool scaleUp, int durability,
+                         WeaponSocket* socket);
+    MilitaryCrate* SpawnACrate(int weaponIndex, MergingPlace* mergePlace);
+    void SpawnBonusCrate(int index);
+    void UpdateBuyButtonWeapon();
+    void UpdatePrice();
+
+private:
+    void AddDump();
+    // False, with a warning naming the operation, for an index outside the templates.
+    bool IsWeaponIndex(int index, const char* operation) const;
+    // The bonus socket keeps its weapon on the board.
+    static bool IsBonusSocket(const WeaponSocket* socket);
+    std::vector<platform::Object*> panels_;
+    std::unique_ptr<platform::Sequence> freeCrates_;
+};

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Set up, build and run every test. With --sanitize the same tests run in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build/asan
+  scripts/setup.sh "$dir" -DCMAKE_BUILD_TYPE=Debug -DBL_SANITIZE=ON -DBL_WERROR=ON -DBL_BENCH=OFF
+else
+  dir=build/test
+  scripts/setup.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON
+fi
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600
