@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "HomeScene.h"
+#include "IntroScene.h"
+#include "platform/AnalyticsLog.h"
 #include "platform/ContentFile.h"
 #include "session/CPrefStore.h"
 #include "session/CUtils.h"
@@ -14,6 +16,14 @@
 #include "platform/Log.h"
 #include "platform/Signals.h"
 #include "platform/sdl/SdlBackend.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/GTil.h"
+#include "shell/SceneLoader.h"
+#include "shell/ScreenFader.h"
+
+#ifndef BL_VERSION
+#define BL_VERSION "dev"
+#endif
 
 #ifndef BL_SOURCE_ASSETS
 #define BL_SOURCE_ASSETS "assets"
@@ -76,6 +86,7 @@ App::~App() {
     scene_.reset();  // scene objects may still talk to the backend while they go
     // Like a phone's preference store, ours is written out when the game ends.
     if (store_) CPrefStore::Save();
+    GTil::settings = {};
     CPrefStore::Attach(nullptr);
     CUtils::SetWallClock(nullptr);
 }
@@ -109,12 +120,14 @@ bool App::Start(int& exitCode) {
     textures_ = std::make_unique<TextureLibrary>(*backend_->renderer, assetsDir_ + "/art");
     if (!OpenStore(exitCode)) return false;
     try {
-        LoadScene(sceneIndex_);
+        LoadScene(options_.startScene);
     } catch (const ContentFile::Error& e) {
         std::cerr << "breachline: " << e.what() << "\n";
         exitCode = 1;
         return false;
     }
+    // The game starts with the input focus: the first session begins now.
+    scene_->RaiseApp(AppEvent::FocusGained);
     return true;
 }
 
@@ -137,21 +150,55 @@ bool App::OpenStore(int& exitCode) {
     CPrefStore::SetSalts(config.prefsSalt, config.prefsKeySalt);
     CPrefStore::Attach(store_.get());
     CUtils::SetWallClock(wallClock_.get());
+    analytics_ = std::make_unique<AnalyticsLog>(store_->FilePath().parent_path() / AnalyticsLog::FILE_NAME,
+                                                *wallClock_);
+    GTil::settings = {config.remoteTextUrl, store_.get(), {}};
     return true;
 }
 
 void App::LoadScene(int index) {
+    if (index != 0 && index != 1) {
+        Log::Warn("there is no scene {}; staying in scene {}", index, sceneIndex_);
+        return;
+    }
+    // A fade-out that finished in the old scene carries over: the new scene
+    // starts dark and fades in once it has loaded.
+    const bool dark = ScreenFader::instance && ScreenFader::instance->IsDark();
     scene_.reset();
     scene_ = std::make_unique<Scene>(gameClock_);
     scene_->SetBackend(backend_.get(), textures_.get());
     sceneIndex_ = index;
+    CUtils::activeSceneIndex = SceneLoader::activeIndex = index;
     AddBaseDump();
-    HomeScene::Build(*scene_, assetsDir_);
+    // Every scene has its fader and its analytics manager.
+    scene_->CreateUi<ScreenFader>(nullptr, dark);
+    scene_->Create<AnalyticsManager>(nullptr, *analytics_, *analytics_, BL_VERSION);
+    if (index == 0) {
+        IntroScene::Build(*scene_, assetsDir_);
+    } else {
+        HomeScene::Build(*scene_, assetsDir_);
+    }
     scene_->Flush();
+}
+
+void App::ChangeScene(int index) {
+    try {
+        LoadScene(index);
+    } catch (const ContentFile::Error& e) {
+        std::cerr << "breachline: " << e.what() << "\n";
+        // The half-built scene goes without pause or quit events, so nothing
+        // of it is saved over the player's game.
+        scene_ = std::make_unique<Scene>(gameClock_);
+        quit_ = true;
+        exitCode_ = 1;
+    }
 }
 
 void App::AddBaseDump() {
     Scene& scene = *scene_;
+    scene.Dump().Add(scene.WorldRoot(), "scene", [this] {
+        return nlohmann::json{{"index", sceneIndex_}, {"name", sceneIndex_ == 0 ? "intro" : "home"}};
+    });
     scene.Dump().Add(scene.WorldRoot(), "time", [this] {
         return nlohmann::json{{"game", gameClock_.Now()}, {"wall", wallClock_->Now()}, {"paused", paused_}};
     });
@@ -183,21 +230,27 @@ void App::Dispatch(const InputEvent& event) {
     }
 }
 
+// The window hidden or shown is also the loss and return of the input focus
+// (a phone's app going to the background and back).
 void App::Pause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
+        scene_->RaiseApp(AppEvent::FocusLost);
         scene_->RaiseApp(AppEvent::Pause);
         gameClock_.SetPaused(true);
     } else {
         gameClock_.SetPaused(false);
         scene_->RaiseApp(AppEvent::Resume);
+        scene_->RaiseApp(AppEvent::FocusGained);
     }
 }
 
 void App::Quit() {
     if (quit_) return;
     quit_ = true;
+    // Closing the window takes the focus with it, so the session gets its end.
+    if (!paused_) scene_->RaiseApp(AppEvent::FocusLost);
     scene_->RaiseApp(AppEvent::Quit);
 }
 
@@ -210,7 +263,8 @@ void App::Step(float dt) {
     if (fakeWall_ && !paused_) fakeWall_->Advance(dt);
     scene_->Tick(dt);
     if (scene_->QuitRequested()) Quit();
-    if (const int next = scene_->RequestedScene(); next >= 0 && !quit_) LoadScene(next);
+    if (const int next = scene_->RequestedScene(); next >= 0 && !quit_) ChangeScene(next);
+    if (quit_) return;
     if (!options_.headless) scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820));
 }
 
@@ -305,7 +359,7 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
         }
     }
     if (!quit_) Quit();
-    return 0;
+    return exitCode_;
 }
 
 int App::TakeScreenshot(const std::string& path) {
@@ -328,5 +382,5 @@ int App::RunInteractive() {
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         backend_->window->WaitFrame(std::max(0.0, FRAME - spent));
     }
-    return 0;
+    return exitCode_;
 }

@@ -16,6 +16,10 @@
 #include "platform/KeyValueStore.h"
 #include "platform/headless/HeadlessBackend.h"
 
+namespace platform {
+class AnalyticsLog;
+}
+
 class App {
 public:
     static constexpr float FRAME = 1.f / 60.f;
@@ -48,6 +52,8 @@ public:
     void Quit();
 
     platform::Scene& CurrentScene() { return *scene_; }
+    // 0 the intro, 1 the home scene.
+    int CurrentSceneIndex() const { return sceneIndex_; }
     platform::Backend& GetBackend() { return *backend_; }
     platform::HeadlessWindow* HeadlessInput() { return headless_.window; }
     // What the headless backend recorded (null members on the SDL backend).
@@ -59,6 +65,9 @@ public:
 private:
     bool OpenStore(int& exitCode);
     void LoadScene(int index);
+    // A scene change asked for during the frame; a scene whose content cannot
+    // be read ends the run as a bad start would.
+    void ChangeScene(int index);
     void Dispatch(const platform::InputEvent& event);
     void Inject(platform::InputEvent event);
     std::optional<platform::Vec2> Resolve(const platform::ScriptTarget& target) const;
@@ -73,10 +82,12 @@ private:
     platform::FakeWallClock* fakeWall_ = nullptr;
     std::unique_ptr<platform::TextureLibrary> textures_;
     std::unique_ptr<platform::KeyValueStore> store_;
+    std::unique_ptr<platform::AnalyticsLog> analytics_;
     std::unique_ptr<platform::Scene> scene_;
     int sceneIndex_ = 1;
     std::string assetsDir_;
     bool paused_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
+    int exitCode_ = 0;
 };

@@ -23,6 +23,24 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     cli.add_option("--start-time", o.startTime, "Wall clock at start for scripted runs, local seconds since 1970");
     cli.add_option("--assets", o.assets, "Folder of the game's assets");
     cli.add_flag("--verbose", o.verbose, "Print the debug log");
+    bool intro = false, skipIntro = false;
+    auto* introFlag = cli.add_flag("--intro", intro, "Start in the intro scene (scripted runs start at home)");
+    auto* skipFlag = cli.add_flag("--skip-intro", skipIntro, "Start in the home scene, without the intro");
+    introFlag->excludes(skipFlag);
+    // The bot (see README, "The bot").
+    bool bot = false, watchVideos = false;
+    std::string play = "30m", breaks, out;
+    auto* botFlag = cli.add_flag("--bot", bot, "Let the bot play the game headless and report how it went");
+    cli.add_option("--play", play, "Bot: game time to play, e.g. 30m, 5h, 1h30m (default 30m)")->needs(botFlag);
+    cli.add_flag("--watch-videos", watchVideos, "Bot: take the video offers (the stand-in completes them)")
+        ->needs(botFlag);
+    cli.add_option("--breaks", breaks, "Bot: leave the game now and then, EVERY/AWAY (default 30m/1h)")
+        ->expected(0, 1)
+        ->default_str("30m/1h")
+        ->needs(botFlag);
+    cli.add_option("--out", out, "Bot: folder for the report, the samples and the curve (default: a new temp folder)")
+        ->needs(botFlag);
+    botFlag->excludes("--script")->excludes("--screenshot");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -54,6 +72,32 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         exitCode = 2;
         return std::nullopt;
     }
+    if (bot) {
+        BotOptions b;
+        b.watchVideos = watchVideos;
+        b.outDir = out;
+        if (o.seed) b.seed = *o.seed;
+        const auto seconds = BotOptions::ParseDuration(play);
+        if (!seconds) {
+            std::cerr << "breachline: --play wants a length of time such as 30m or 5h, not \"" << play << "\"\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        b.playSeconds = *seconds;
+        if (cli.count("--breaks") > 0) {
+            b.breaks = true;
+            if (!b.ParseBreaks(breaks.empty() ? "30m/1h" : breaks)) {
+                std::cerr << "breachline: --breaks wants EVERY/AWAY such as 30m/1h, not \"" << breaks << "\"\n";
+                exitCode = 2;
+                return std::nullopt;
+            }
+        }
+        // The bot plays on fake clocks, as fast as the machine goes.
+        o.headless = true;
+        o.bot = b;
+    }
+    const bool scripted = o.headless || !o.script.empty() || !o.screenshot.empty();
+    o.startScene = intro ? 0 : (skipIntro || scripted) ? 1 : 0;
     exitCode = 0;
     return o;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "bot/BotOptions.h"
+
 struct Options {
     std::string dataDir;  // empty: the default folder
     bool headless = false;
@@ -13,6 +15,12 @@ struct Options {
     std::optional<double> startTime;  // wall clock at start for scripted runs (local seconds since 1970)
     std::string assets;               // the assets folder; empty: found next to the binary
     bool verbose = false;
+    // The scene the run starts in: 0 the intro, 1 the home scene. A player's
+    // run starts with the intro; scripted runs (and tests) start at home
+    // unless --intro asks for the intro.
+    int startScene = 1;
+    // --bot: the game plays itself headless and reports how it went.
+    std::optional<BotOptions> bot;
 };
 
 class CommandLine {

@@ -10,6 +10,25 @@
 #include <sstream>
 
 namespace platform {
+namespace {
+
+// Member names come from the file: one with a control character in it must
+// not break the message's single line.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            out += fmt::format("\\u{:04x}", u);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 ContentFile::ContentFile(std::shared_ptr<const nlohmann::json> doc, std::shared_ptr<const std::string> name)
     : name_(name), root_(doc, doc.get(), "", name) {
@@ -31,6 +50,10 @@ ContentFile ContentFile::Parse(std::string_view text, std::string name) {
         return ContentFile(std::make_shared<const nlohmann::json>(nlohmann::json::parse(text)), shared);
     } catch (const nlohmann::json::parse_error& e) {
         throw Error(fmt::format("{}: is not valid JSON ({})", *shared, e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // The parser throws other kinds too (a number beyond double range is
+        // out_of_range); the start must still stop with the file's name.
+        throw Error(fmt::format("{}: cannot be read as JSON ({})", *shared, e.what()));
     }
 }
 
@@ -45,7 +68,7 @@ std::string ContentFile::Node::PathOf(std::string_view field) const {
 }
 
 void ContentFile::Node::Fail(std::string_view field, std::string_view problem) const {
-    const std::string path = PathOf(field);
+    const std::string path = Printable(PathOf(field));
     if (path.empty()) throw Error(fmt::format("{}: {}", *name_, problem));
     throw Error(fmt::format("{}: field \"{}\" {}", *name_, path, problem));
 }

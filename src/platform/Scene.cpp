@@ -33,6 +33,9 @@ Scene::Scene(GameClock& clock) : clock_(clock) {
     ConstructionScope scope(this, Layer::UI);
     uiRoot_ = std::make_unique<Object>("ui");
     worldRoot_->started_ = uiRoot_->started_ = true;
+    // A scene made while the game clock already runs (every scene after the
+    // first) waits from the clock's time, not from 0.
+    scheduler_.BeginFrame(clock.Now());
 }
 
 Scene::~Scene() {

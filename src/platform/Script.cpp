@@ -24,8 +24,11 @@ std::optional<ScriptTarget> Target(const std::vector<std::string>& tokens, size_
     if (i + 1 >= tokens.size()) return std::nullopt;
     auto x = Number(tokens[i]), y = Number(tokens[i + 1]);
     if (!x || !y) return std::nullopt;
+    const Vec2 point{static_cast<float>(*x), static_cast<float>(*y)};
+    // A finite double can still be past float range and reach the camera as infinity.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return std::nullopt;
     i += 2;
-    return ScriptTarget{{}, {static_cast<float>(*x), static_cast<float>(*y)}};
+    return ScriptTarget{{}, point};
 }
 
 }  // namespace

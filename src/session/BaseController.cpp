@@ -6,7 +6,8 @@
 #include "session/CUtils.h"
 #include "session/GameMaster.h"
 
-BaseController::BaseController(std::string sceneName) : Object("controller"), sceneName(std::move(sceneName)) {}
+BaseController::BaseController(std::string sceneName, Music::Type music)
+    : Object("controller"), sceneName(std::move(sceneName)), music(music) {}
 
 void BaseController::OnCreated() {
     if (!GameMaster::instance && gameMaster) gameMaster(GetScene());
@@ -22,7 +23,13 @@ void BaseController::OnCreated() {
     });
 }
 
-void BaseController::Start() { CPrefStore::Save(); }
+void BaseController::Start() {
+    CPrefStore::Save();
+    Music* player = Music::instance;
+    if (music != Music::Type::None && player && !(player->currentType == music && player->IsPlaying())) {
+        player->Play(music);
+    }
+}
 
 void BaseController::OnApplicationPause(bool /*paused*/) {
     platform::Log::Info("On Application Pause");

@@ -7,14 +7,16 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "shell/Music.h"
 
 class BaseController : public platform::Object {
 public:
-    explicit BaseController(std::string sceneName);
+    BaseController(std::string sceneName, Music::Type music);
 
     // Makes the game-master object when there is none yet (set by the scene).
     std::function<void(platform::Scene&)> gameMaster;
     std::string sceneName;
+    Music::Type music;
     int numofEnterScene = 0;
 
     void OnCreated() override;

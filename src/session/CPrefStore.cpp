@@ -329,6 +329,13 @@ void CPrefStore::DeleteAll() {
 
 void CPrefStore::Save() {
     if (store_ == nullptr) return ReportNoStore();
+    // A hook that itself saves must not run itself again.
+    static bool inHook = false;
+    if (beforeSave && !inHook) {
+        inHook = true;
+        beforeSave();
+        inHook = false;
+    }
     store_->Save();
 }
 

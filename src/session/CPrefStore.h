@@ -12,6 +12,7 @@
 // that key again: nothing the player owned is overwritten by a failed read.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ class CPrefStore {
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+    // Runs at the start of every Save(), so what the game keeps in memory and
+    // must not lose (the board record) reaches the disk in the same write as
+    // the balances that paid for it.
+    static inline std::function<void()> beforeSave;
 
     static void SetInt(const std::string& key, int32_t value);
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "session/CPrefStore.h"
+#include "platform/Scene.h"
 
 namespace {
 platform::WallClock* wallClock = nullptr;
@@ -67,4 +68,16 @@ int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
     const int count = GetNumofEnterScene(sceneName) + 1;
     SetNumofEnterScene(sceneName, count);
     return count;
+}
+
+void CUtils::LoadScene(platform::Scene& scene, int sceneIndex, bool useScreenFader) {
+    if (useScreenFader && screenFader) {
+        screenFader(sceneIndex);
+        return;
+    }
+    scene.RequestScene(sceneIndex);
+}
+
+void CUtils::ReloadScene(platform::Scene& scene, bool useScreenFader) {
+    LoadScene(scene, activeSceneIndex, useScreenFader);
 }

@@ -4,11 +4,13 @@
 // conversion, so the day number turns at local midnight). An action's stamp
 // is kept as plain double text under the action's name + "_time"; a stamp of
 // 0 means never stamped.
+#include <functional>
 #include <string>
 
 namespace platform {
+class Scene;
 class WallClock;
-}
+}  // namespace platform
 
 class CUtils {
   public:
@@ -33,6 +35,16 @@ class CUtils {
     static int GetNumofEnterScene(const std::string& sceneName);
     static void SetNumofEnterScene(const std::string& sceneName, int count);
     static int IncreaseNumofEnterScene(const std::string& sceneName);
+
+    // Replaces `scene` by scene `sceneIndex` (0 the intro, 1 the home scene)
+    // after this frame; with the fader, through a fade-out and fade-in.
+    static void LoadScene(platform::Scene& scene, int sceneIndex, bool useScreenFader);
+    static void ReloadScene(platform::Scene& scene, bool useScreenFader);
+    // The scene's screen fader registers itself here while it exists (it lives
+    // above this layer): it fades out, then loads the scene.
+    static inline std::function<void(int sceneIndex)> screenFader;
+    // The index of the running scene, kept by whoever loads scenes.
+    static inline int activeSceneIndex = 1;
 
     static constexpr double SECONDS_PER_DAY = 86400.0;
 

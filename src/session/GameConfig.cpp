@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ContentFile.h"
+#include "platform/WebGet.h"
 
 GameConfig GameConfig::Load(const std::filesystem::path& file) {
     return FromContent(platform::ContentFile::Load(file));
@@ -18,6 +19,13 @@ GameConfig GameConfig::FromContent(const platform::ContentFile& content) {
     config.priceIncreasePercent = root.Float("priceIncreasePercent");
     config.priceRubyIncrease = root.Float("priceRubyIncrease");
     if (root.Has("socialPageID")) config.socialPageID = root.String("socialPageID");
+    if (root.Has("remoteTextUrl")) {
+        config.remoteTextUrl = root.String("remoteTextUrl");
+        // Only a secure address is ever fetched; a wrong one is a setting to fix, not a silent no-op.
+        if (!config.remoteTextUrl.empty() && !platform::WebGet::IsHttps(config.remoteTextUrl)) {
+            root.Fail("remoteTextUrl", "must be an https:// address or empty");
+        }
+    }
 
     // The salts may be left out (the defaults are the game's own), but when
     // given they must be whole.

@@ -28,6 +28,8 @@ struct GameConfig {
     float priceIncreasePercent = 0;  // growth of a coin price after each coin purchase, in percent
     float priceRubyIncrease = 0;     // growth of a ruby price after each ruby purchase, in rubies
     std::string socialPageID;        // kept with the record; nothing reads it
+    // The https:// address of the small remote JSON text fetched at start; empty: no fetch.
+    std::string remoteTextUrl;
 
     int32_t prefsSalt = DEFAULT_PREFS_SALT;
     std::array<uint8_t, 13> prefsKeySalt = DEFAULT_PREFS_KEY_SALT;

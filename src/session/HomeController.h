@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Scheduler.h"
 #include "session/BaseController.h"
+#include "session/SaveObject.h"
 #include "session/WeaponTemplate.h"
 
 namespace platform {
@@ -113,6 +114,27 @@ public:
     void ShowFireworkEffect(platform::Vec3 position);
     void ShowMergeNewWeapon(int fromIndex);
     void CloseMergeWeapon();
+    void ShowLevelBonus(int newLevel);
+    // The firing line's panels.
+    void ShowReloadPanel(Weapon* weapon);
+    void HideReloadPanel();
+    void ShowUnlockSocketPanel();
+    void CloseUnlockSocketPanel();
+    // The home buttons' panels.
+    void ShowCareerDialog();
+    void ShowShopDialog();
+    void ShowSpeedX2Dialog();
+    void ShowWheelOfFortunePanel();
+    void ShowHelicopterPanel();
+    void ShowRubyShop();
+    void CloseCareer();
+    void CloseShop();
+    void CloseSpeedUp();
+    void CloseWheelOfFortune();
+    void CloseHelicopterPanel();
+    void CloseRubyShop();
+    void CloseBonus();
+    void CloseOffEarning();
 
     // Buying and spawning.
     void OnBuyClick();
@@ -124,7 +146,28 @@ public:
     void UpdateBuyButtonWeapon();
     void UpdatePrice();
 
+    // The keys of the saved board and of the last good one before it.
+    static constexpr const char* BOARD_KEY = "saved_list_weapons";
+    static constexpr const char* BOARD_BACKUP_KEY = "saved_list_weapons_backup";
+    static constexpr double LEVEL_BONUS_POLL = 0.5;
+    // The board and the firing line as the saved record describes them.
+    SaveObject CurrentBoard() const;
+
 private:
+    // The saved board and the level-bonus wait.
+    bool IsCompleteRecord(const SaveObject& record) const;
+    double RestoreBoard(const SaveObject& record);
+    void StartRestoredWeapon(Weapon& weapon, double delay);
+    bool IsPendingStart(const Weapon* weapon) const;
+    void SettleBoardOnDisk();
+    void TryShowLevelBonus();
+    void StartLevelBonusWait();
+    bool boardRestored_ = false;  // saving is off until the record has been read back
+    bool settlePending_ = false;
+    std::string lastRecord_;  // the record as last written (or read back whole)
+    std::vector<platform::Handle<Weapon>> pendingStarts_;
+    std::unique_ptr<platform::Sequence> levelBonusWait_;
+
     void AddDump();
     // False, with a warning naming the operation, for an index outside the templates.
     bool IsWeaponIndex(int index, const char* operation) const;

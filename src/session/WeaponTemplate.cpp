@@ -5,7 +5,10 @@
 #include "platform/ContentFile.h"
 
 std::vector<WeaponTemplate> WeaponTemplate::LoadAll(const std::filesystem::path& file) {
-    const platform::ContentFile content = platform::ContentFile::Load(file);
+    return FromContent(platform::ContentFile::Load(file));
+}
+
+std::vector<WeaponTemplate> WeaponTemplate::FromContent(const platform::ContentFile& content) {
     const platform::ContentFile::Node levels = content.Root().Array("levels");
     if (levels.Size() == 0) levels.Fail("", "must list at least one weapon level");
     std::vector<WeaponTemplate> out;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class ContentFile;
+}
+
 struct WeaponTemplate {
     int level = 1;
     float damage = 1;
@@ -19,4 +23,5 @@ struct WeaponTemplate {
     // The whole table, in level order. Throws platform::ContentFile::Error
     // naming the file and the field when an entry is wrong or missing.
     static std::vector<WeaponTemplate> LoadAll(const std::filesystem::path& file);
+    static std::vector<WeaponTemplate> FromContent(const platform::ContentFile& content);
 };

@@ -70,14 +70,26 @@ TEST(ContentFileTest, AWrongOrMissingFieldNamesTheFileAndThePath) {
     }
 }
 
+TEST(ContentFileTest, AFieldNameWithAControlCharacterStaysOnOneLine) {
+    const auto root = ContentFile::Parse(R"({"a\nb": {"c\td": "x"}})", "odd.json").Root();
+    try {
+        root.Object("a\nb").Int("c\td");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentFile::Error& e) {
+        EXPECT_EQ(std::string(e.what()), R"(odd.json: field "a\u000ab.c\u0009d" must be a whole number)");
+    }
+}
+
 TEST(ContentFileTest, AFileThatCannotBeReadOrParsedNamesTheFile) {
     TempDataDir dir;
     const auto missing = dir.Path() / "missing.json";
     const auto broken = dir.Path() / "broken.json";
     const auto array = dir.Path() / "array.json";
+    const auto huge = dir.Path() / "huge.json";
     std::ofstream(broken) << "{ \"a\": 1,";
     std::ofstream(array) << "[1, 2]";
-    for (const auto& path : {missing, broken, array}) {
+    std::ofstream(huge) << R"({"walls": [{"health": 1e400}]})";  // beyond double range
+    for (const auto& path : {missing, broken, array, huge}) {
         try {
             ContentFile::Load(path);
             ADD_FAILURE() << path << ": no error";

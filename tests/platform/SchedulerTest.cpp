@@ -151,3 +151,16 @@ TEST_F(SchedulerTest, SequenceOwnerDestroyedInsideItsOwnBodyIsSafe) {
     RunFor(1);
     EXPECT_FALSE(h);
 }
+
+TEST(SchedulerSceneTest, ASceneMadeLateWaitsFromTheClocksTime) {
+    platform::GameClock clock;
+    clock.Advance(100);
+    Scene scene(clock);
+    Object* owner = scene.Create<Object>(nullptr, "owner");
+    bool ran = false;
+    scene.Tasks().Schedule(*owner, 0.5, [&] { ran = true; });
+    scene.Tick(1.f / 60.f);
+    EXPECT_FALSE(ran) << "a wait set while the scene is built counts from the clock, not from 0";
+    for (int i = 0; i < 40; ++i) scene.Tick(1.f / 60.f);
+    EXPECT_TRUE(ran);
+}

@@ -53,6 +53,8 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"tap", 1},
         {"tap @", 1},
         {"tap 10", 1},
+        {"tap 1e39 5", 1},  // a double, but past float range
+        {"drag @a 5 -1e39", 1},
         {"tap @a @b", 1},
         {"drag @a", 1},
         {"drag 1 2 3", 1},

@@ -33,7 +33,7 @@ TEST_F(HomeControllerTest, EveryEntryIsCountedAndTheStoreSurvivesRestarts) {
 }
 
 TEST_F(HomeControllerTest, RubyIndexFollowsTheStoredUnlockedLevel) {
-    for (const auto [unlocked, expected] : {std::pair{9, 6}, {5, 2}, {1, -2}}) {
+    for (const auto& [unlocked, expected] : {std::pair{9, 6}, {5, 2}, {1, -2}}) {
         Utils::SetUnlockedWeaponLevel(unlocked);
         Restart();
         EXPECT_EQ(Const::RUBY_WEAPON_INDEX, expected) << "unlocked level " << unlocked;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on, in build/fuzz) and runs every target for
+# SECONDS each, all at once. Exits non-zero when any target finds a fault; the
+# input that caused it is kept in build/fuzz/findings/TARGET/ and the log in
+# build/fuzz/logs/TARGET.log.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 30 s; TARGET as in tests/fuzz, e.g. content)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-30}"
+[ $# -gt 0 ] && shift
+dir=build/fuzz
+
+# -O1 keeps the fuzzer fast while the asserts of the standard library and of
+# nlohmann::json stay on: both catch misuse that would otherwise pass quietly.
+CC=clang CXX=clang++ scripts/setup.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -D_GLIBCXX_ASSERTIONS" \
+  -DBL_FUZZ=ON -DBL_TESTS=OFF -DBL_BENCH=OFF
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for bin in "$dir"/tests/fuzz/fuzz_*; do targets+=("${bin##*/fuzz_}"); done
+fi
+
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
+  # New inputs go to build/fuzz/corpus, so the seeds in tests/fuzz/corpus stay as checked in.
+  "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$dir/findings/$t/" \
+    "$dir/corpus/$t" "tests/fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/logs/$t.log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz $t: no finding in ${seconds} s ($runs runs)"
+  else
+    failed=$((failed + 1))
+    echo "fuzz $t: FINDING (log $dir/logs/$t.log, input in $dir/findings/$t/)"
+    tail -n 40 "$dir/logs/$t.log"
+  fi
+done
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,82 @@
+#pragma once
+// The wheel of fortune panel. A spin costs 5 rubies or one of three daily
+// videos; the wheel turns to a random angle and the wedge under the pointer
+// pays coins, boost time or a crate, all scaled to the player's progress. The
+// wedge is chosen before the wheel turns and travels with the spin, so a spin
+// always pays what it shows, even when the panel is closed while it turns
+// (the player paid for it).
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "boosters/BoosterPanel.h"
+#include "boosters/WheelWedge.h"
+
+namespace platform {
+class ContentFile;
+class Label;
+class Sprite;
+}  // namespace platform
+class RewardedVideoButton;
+class UiButton;
+
+class WheelOfFortune : public BoosterPanel {
+  public:
+    static constexpr const char* SPIN_TAG = "WheelSpin";
+    // The wheel's picture has this many wedges.
+    static constexpr int WEDGE_COUNT = 8;
+
+    struct Range {
+        int x = 0;  // inclusive
+        int y = 1;  // exclusive
+    };
+
+    WheelOfFortune();
+
+    platform::Object* panel = nullptr;
+    platform::Object* wheel = nullptr;
+    platform::Label* watchCountText = nullptr;
+    int watchCount = 0;
+    Range rotationRange{1800, 2160};
+    float rotationDuration = 4;
+    std::vector<WheelWedge> wheelWedges;
+    int circleAngle = 360;
+
+    UiButton* spinButton = nullptr;
+    RewardedVideoButton* watchButton = nullptr;
+
+    // Reads the wedges, the turn range and the duration; throws
+    // platform::ContentFile::Error naming the file and the field.
+    void Configure(const platform::ContentFile& content);
+    void SetSeed(unsigned seed) { random_.seed(seed); }
+
+    void BuySpinWheel();
+    void WatchSpinWheel();
+    void SpinTheWheel();
+    int CalculateAngle(int targetRotation) const;
+    void GetPrizes(int targetWedgeIndex);
+
+    void ResetWatchCount();
+    void SetWatchCount(int count);
+    void SetWatchCount();
+
+    // Spins paid for and still turning.
+    int Turning() const { return turning_; }
+    int LastWedge() const { return lastWedge_; }
+
+    void OnCreated() override;
+    void OnEnable() override;
+    void RequestClose() override;
+
+  private:
+    void BuildWedgeMarks();
+    void Layout();
+    void RefreshCaptions();
+
+    std::mt19937 random_{0x3ee1};
+    std::vector<platform::Label*> captions_;
+    platform::Sprite* pointer_ = nullptr;
+    int turning_ = 0;
+    int lastWedge_ = -1;
+    int lastTarget_ = -1;
+};

@@ -1,0 +1,61 @@
+#include "economy/CurrencyController.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "session/CPrefStore.h"
+
+namespace {
+
+std::string TotalKey(int index) {
+    return std::string("total_") + CurrencyController::CURRENCIES[index];
+}
+
+// Only three currencies exist; a bad index from a caller must not read or
+// write past the tables, so it is refused with a warning instead.
+bool Check(int index, const char* operation) {
+    if (CurrencyController::IsValidIndex(index)) return true;
+    platform::Log::Warn("{}: no currency with index {}", operation, index);
+    return false;
+}
+
+}  // namespace
+
+float CurrencyController::GetBalance(int index) {
+    if (!Check(index, "GetBalance")) return 0;
+    return CPrefStore::GetFloat(CURRENCIES[index], DEFAULT_CURRENCIES[index]);
+}
+
+void CurrencyController::SetBalance(int index, float value) {
+    if (!Check(index, "SetBalance")) return;
+    CPrefStore::SetFloat(CURRENCIES[index], value);
+    CPrefStore::Save();
+}
+
+float CurrencyController::GetTotalEarning(int index) {
+    if (!Check(index, "GetTotalEarning")) return 0;
+    return CPrefStore::GetFloat(TotalKey(index), 0);
+}
+
+void CurrencyController::SetTotalEarning(int index, float value) {
+    if (!Check(index, "SetTotalEarning")) return;
+    CPrefStore::SetFloat(TotalKey(index), value);
+}
+
+void CurrencyController::CreditBalance(int index, float value) {
+    if (!Check(index, "CreditBalance")) return;
+    SetBalance(index, GetBalance(index) + value);
+    SetTotalEarning(index, GetTotalEarning(index) + value);
+    onBalanceChanged.Raise(index);
+    onBalanceIncreased.Raise(value);
+}
+
+bool CurrencyController::DebitBalance(int index, float value) {
+    if (!Check(index, "DebitBalance")) return false;
+    const float balance = GetBalance(index);
+    if (balance < value) return false;
+    SetBalance(index, balance - value);
+    onBalanceChanged.Raise(index);
+    if (index == COIN) onBalanceDecreased.Raise(GetBalance(COIN));
+    return true;
+}

@@ -1,0 +1,126 @@
+#include "firing/WeaponSocketLocked.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "board/Weapon.h"
+#include "firing/GuideHooks.h"
+#include "firing/ShootWeapon.h"
+#include "session/CUtils.h"
+#include "session/HomeController.h"
+#include "session/Utils.h"
+#include "shell/Haptics.h"
+#include "shell/Toast.h"
+
+using Dravik::Utils;
+
+WeaponSocketLocked::WeaponSocketLocked(int index, std::string regularArt, std::string brokenArt,
+                                       std::string lockedArt)
+    : WeaponSocket(index, std::move(regularArt), std::move(brokenArt)), locked(std::move(lockedArt)) {
+    unlockable = true;
+    art = locked;
+}
+
+bool WeaponSocketLocked::IsLocked() const {
+    return unlockable && !unlocked;
+}
+
+double WeaponSocketLocked::EndTime() {
+    return CUtils::GetActionTime(SLOT_ACTION);
+}
+
+// ---- Open time -------------------------------------------------------------------
+
+void WeaponSocketLocked::ExtendOpenTime(float duration) {
+    // Time that was left is kept; the new time goes on top of it.
+    const double now = CUtils::GetCurrentTime();
+    const float remaining = std::max(0.f, static_cast<float>(EndTime() - now));
+    CUtils::SetActionTime(SLOT_ACTION, now + remaining + duration);
+}
+
+void WeaponSocketLocked::UnlockSocket() {
+    const HomeController* home = HomeController::instance;
+    ExtendOpenTime(static_cast<float>(home ? home->bonusSocketDuration : 0));
+    unlocked = true;
+    art = regular;
+}
+
+void WeaponSocketLocked::AddSocketTime(float duration) {
+    ExtendOpenTime(duration);
+}
+
+// ---- Life ------------------------------------------------------------------------
+
+void WeaponSocketLocked::Start() {
+    if (!unlockable) return;
+    if (Utils::IsSlotActive()) {
+        unlocked = true;
+        art = regular;
+    } else {
+        // Time that ran out while the game was closed: locked again, quietly.
+        art = locked;
+        PickWeapon();
+    }
+}
+
+void WeaponSocketLocked::Update(float) {
+    if (!unlockable || !unlocked || Utils::IsSlotActive()) return;
+    Expire();
+}
+
+void WeaponSocketLocked::Expire() {
+    unlocked = false;
+    art = locked;
+    if (Weapon* weapon = socketWeapon.Get()) {
+        if (ShootWeapon* copy = weapon->shootWeapon.Get()) copy->Return();
+        weapon->MaxOutDurability();
+        PickWeapon();
+    }
+    if (Toast::instance) Toast::instance->ShowMessage(EXPIRED_MESSAGE, 2);
+    Haptics::Warning();
+}
+
+// ---- Contents ----------------------------------------------------------------------
+
+void WeaponSocketLocked::PlaceWeapon(Weapon* weapon) {
+    if (IsLocked() || !IsEmpty() || !weapon) return;
+    socketWeapon = weapon;
+    art = regular;
+    // Its weapon never wears, so there is no bar to show.
+    if (ShootWeapon* copy = weapon->shootWeapon.Get()) copy->ShowDurabilityBar(false);
+    SetShares(weapon->GetEarningPerSecond(), weapon->GetDamagePerSecond());
+}
+
+void WeaponSocketLocked::PickWeapon() {
+    if (IsEmpty()) return;
+    socketWeapon.Reset();
+    art = IsLocked() ? locked : regular;
+    SetShares(0, 0);
+}
+
+// ---- Taps ----------------------------------------------------------------------------
+
+void WeaponSocketLocked::OnTapped() {
+    HomeController* home = HomeController::instance;
+    if (IsLocked() && IsEmpty()) {
+        if (Utils::IsGuideDone() || Utils::GetLockedSocket()) {
+            home->ShowUnlockSocketPanel();
+            return;
+        }
+        // The guide's first tap opens it for free.
+        Utils::SetLockedSocket();
+        GuideHooks::HideGuides();
+        UnlockSocket();
+        return;
+    }
+    if (!IsLocked() && !IsEmpty()) home->ShowReloadPanel(socketWeapon.Get());
+}
+
+// ---- State dump ------------------------------------------------------------------------
+
+nlohmann::json WeaponSocketLocked::Describe() const {
+    nlohmann::json out = WeaponSocket::Describe();
+    out["unlocked"] = unlocked;
+    out["endTime"] = EndTime();
+    return out;
+}

@@ -1,0 +1,120 @@
+#include "session/SaveObject.h"
+
+#include <fmt/format.h>
+
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// An int member: missing keeps the default; anything but a whole number that
+// fits an int spoils the entry.
+bool ReadInt(const Json& entry, const char* name, int& out) {
+    const auto it = entry.find(name);
+    if (it == entry.end()) return true;
+    // Unsigned first: is_number_integer() holds for unsigned numbers too, and
+    // one above INT64_MAX would wrap through int64_t into a small negative.
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(value);
+        return true;
+    }
+    if (it->is_number_integer()) {
+        const auto value = it->get<int64_t>();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(value);
+        return true;
+    }
+    return false;
+}
+
+bool ReadBool(const Json& entry, const char* name, bool& out) {
+    const auto it = entry.find(name);
+    if (it == entry.end()) return true;
+    if (!it->is_boolean()) return false;
+    out = it->get<bool>();
+    return true;
+}
+
+// A list member: missing is an empty list; present it must be an array.
+const Json* ListOf(const Json& record, const char* name, bool& shapeOk) {
+    const auto it = record.find(name);
+    if (it == record.end()) return nullptr;
+    if (!it->is_array()) {
+        shapeOk = false;
+        return nullptr;
+    }
+    return &*it;
+}
+
+}  // namespace
+
+std::string SaveObject::ToJson() const {
+    // Written by hand rather than through a JSON tree: the record is written
+    // (and compared) at every write of the store to disk, several times a
+    // second while weapons shoot. The text is what a JSON writer gives.
+    fmt::memory_buffer out;
+    out.append(std::string_view("{\"weaponsList\":["));
+    for (size_t i = 0; i < weaponsList.size(); ++i) {
+        const WeaponObject& w = weaponsList[i];
+        fmt::format_to(
+            std::back_inserter(out),
+            "{}{{\"level\":{},\"durability\":{},\"shooting\":{},\"placeIndex\":{},\"socketIndex\":{}}}",
+            i ? "," : "", w.level, w.durability, w.shooting, w.placeIndex, w.socketIndex);
+    }
+    out.append(std::string_view("],\"cratesList\":["));
+    for (size_t i = 0; i < cratesList.size(); ++i) {
+        const CrateObject& c = cratesList[i];
+        fmt::format_to(std::back_inserter(out), "{}{{\"weaponLevel\":{},\"placeIndex\":{}}}", i ? "," : "",
+                       c.weaponLevel, c.placeIndex);
+    }
+    out.append(std::string_view("]}"));
+    return fmt::to_string(out);
+}
+
+std::optional<SaveObject> SaveObject::FromJson(std::string_view text, std::vector<std::string>* problems) {
+    const Json record = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (record.is_discarded() || !record.is_object()) return std::nullopt;
+    bool shapeOk = true;
+    const Json* weapons = ListOf(record, "weaponsList", shapeOk);
+    const Json* crates = ListOf(record, "cratesList", shapeOk);
+    if (!shapeOk) return std::nullopt;
+
+    auto report = [problems](std::string line) {
+        if (problems) problems->push_back(std::move(line));
+    };
+    SaveObject save;
+    if (weapons) {
+        for (size_t i = 0; i < weapons->size(); ++i) {
+            const Json& entry = (*weapons)[i];
+            WeaponObject w;
+            const bool ok =
+                entry.is_object() && ReadInt(entry, "level", w.level) &&
+                ReadInt(entry, "durability", w.durability) && ReadBool(entry, "shooting", w.shooting) &&
+                ReadInt(entry, "placeIndex", w.placeIndex) && ReadInt(entry, "socketIndex", w.socketIndex);
+            if (ok) {
+                save.weaponsList.push_back(w);
+            } else {
+                report(fmt::format("weapon entry {} is not a weapon record: {}", i, entry.dump()));
+            }
+        }
+    }
+    if (crates) {
+        for (size_t i = 0; i < crates->size(); ++i) {
+            const Json& entry = (*crates)[i];
+            CrateObject c;
+            const bool ok = entry.is_object() && ReadInt(entry, "weaponLevel", c.weaponLevel) &&
+                            ReadInt(entry, "placeIndex", c.placeIndex);
+            if (ok) {
+                save.cratesList.push_back(c);
+            } else {
+                report(fmt::format("crate entry {} is not a crate record: {}", i, entry.dump()));
+            }
+        }
+    }
+    return save;
+}

@@ -1,0 +1,14 @@
+#include "shell/GotoScene.h"
+
+#include "platform/Scene.h"
+#include "session/CUtils.h"
+#include "shell/FirstSceneController.h"
+
+void GotoScene::LoadScene() {
+    CUtils::LoadScene(GetScene(), sceneIndex, useScreenFader);
+}
+
+void GotoScene::Update(float) {
+    if (useKeyCode && keyCode == KeyCode::Escape && FirstSceneController::BackKeyForScene(GetScene()))
+        LoadScene();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The pause (settings) dialog: music and sound on/off, the vibration toggle,
+// and two answers: go to the menu (scene 0) or continue. The music and sound
+// toggles take effect when the dialog is answered; vibration at once.
+#include "shell/YesNoDialog.h"
+
+class TButton;
+class ButtonVibrationToggle;
+
+class PauseDialog : public YesNoDialog {
+  public:
+    explicit PauseDialog(std::string name = "pause");
+
+    TButton* music = nullptr;
+    TButton* sound = nullptr;
+    ButtonVibrationToggle* vibration = nullptr;
+
+    void OnCreated() override;
+    void Start() override;
+
+    void GoToMenu();
+    void Continue();
+
+  private:
+    void SaveToggles();
+};

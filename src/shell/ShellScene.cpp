@@ -1,0 +1,78 @@
+#include "shell/ShellScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Scene.h"
+#include "session/CPrefStore.h"
+#include "session/GameConfig.h"
+#include "shell/ButtonPause.h"
+#include "shell/ButtonVibrationToggle.h"
+#include "shell/DialogController.h"
+#include "shell/DialogOverlay.h"
+#include "shell/Haptics.h"
+#include "shell/Music.h"
+#include "shell/OkDialog.h"
+#include "shell/PauseDialog.h"
+#include "shell/QuitGameDialog.h"
+#include "shell/RateAction.h"
+#include "shell/RateDialog.h"
+#include "shell/ShowRateDialog.h"
+#include "shell/Sound.h"
+#include "shell/SoundBank.h"
+#include "shell/Toast.h"
+#include "shell/UiLook.h"
+#include "shell/YesNoDialog.h"
+
+namespace {
+
+template <typename T>
+DialogController::Factory Make() {
+    return
+        [](DialogController& controller) -> Dialog* { return controller.GetScene().Create<T>(&controller); };
+}
+
+}  // namespace
+
+const std::vector<platform::SoundClip>& ShellScene::Clips() {
+    static const std::vector<platform::SoundClip> clips = SoundBank::BuildAll();
+    return clips;
+}
+
+ShellScene::Objects ShellScene::Build(platform::Scene& scene, const GameConfig& config) {
+    Objects out;
+    if (platform::Backend* backend = scene.GetBackend(); backend && backend->audio) {
+        for (const platform::SoundClip& clip : Clips()) backend->audio->AddClip(clip);
+    }
+
+    out.sound = scene.Create<Sound>(nullptr);
+    out.sound->buttonClips.assign(SoundBank::BUTTON_CLIPS.begin(), SoundBank::BUTTON_CLIPS.end());
+    out.sound->otherClips.assign(SoundBank::OTHERS_CLIPS.begin(), SoundBank::OTHERS_CLIPS.end());
+    out.music = scene.Create<Music>(nullptr);
+    out.music->musicClips = {"", SoundBank::MUSIC_MAIN, SoundBank::MUSIC_SPEEDX2};
+    Haptics::Attach(*out.sound);
+    ButtonVibrationToggle::ApplyStoredSwitch();
+    RateAction::androidPackageID = config.androidPackageID;
+
+    out.dialogs = scene.CreateUi<DialogController>(nullptr);
+    out.dialogs->baseDialogs[static_cast<size_t>(DialogType::QuitGame)] = Make<QuitGameDialog>();
+    out.dialogs->baseDialogs[static_cast<size_t>(DialogType::Pause)] = Make<PauseDialog>();
+    out.dialogs->baseDialogs[static_cast<size_t>(DialogType::YesNo)] = Make<YesNoDialog>();
+    out.dialogs->baseDialogs[static_cast<size_t>(DialogType::Ok)] = Make<OkDialog>();
+    out.dialogs->baseDialogs[static_cast<size_t>(DialogType::RateGame)] = Make<RateDialog>();
+    out.overlay = scene.CreateUi<DialogOverlay>(nullptr);
+    out.toast = scene.CreateUi<Toast>(nullptr);
+    out.rate = scene.Create<ShowRateDialog>(nullptr);
+
+    out.settings = scene.CreateUi<ButtonPause>(
+        nullptr, "settings", platform::Vec2{140, 140},
+        UiButton::Look::IconOnly("icon_settings", platform::Color::Rgb(UiLook::ICON_BUTTON_FILL)));
+    out.settings->localPosition = {440, -860, 0};
+    UiLook::SetLayerOrder(*out.settings, SETTINGS_DRAW_ORDER);
+
+    scene.Dump().Add(*out.sound, "switches", [] {
+        return nlohmann::json{{"sound", Sound::IsEnabled()},
+                              {"music", Music::IsEnabled()},
+                              {"vibration", CPrefStore::GetBool(Haptics::KEY, true)}};
+    });
+    return out;
+}

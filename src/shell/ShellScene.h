@@ -1,0 +1,44 @@
+#pragma once
+// Puts the shell's once-per-scene objects into a scene: sound and music (with
+// the synthesised clips loaded into the backend's audio), the haptics, the
+// toast strip, the dialog controller with the game's dialogs, the dimming
+// overlay, the rate prompt and the settings button (named "settings") that
+// opens the pause dialog with the music, sound and vibration toggles.
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace platform {
+class Scene;
+}
+struct GameConfig;
+class Sound;
+class Music;
+class Toast;
+class DialogController;
+class DialogOverlay;
+class ButtonPause;
+class ShowRateDialog;
+
+class ShellScene {
+  public:
+    struct Objects {
+        Sound* sound = nullptr;
+        Music* music = nullptr;
+        Toast* toast = nullptr;
+        DialogController* dialogs = nullptr;
+        DialogOverlay* overlay = nullptr;
+        ButtonPause* settings = nullptr;  // UI layer; move it with localPosition
+        ShowRateDialog* rate = nullptr;
+    };
+
+    static constexpr int SETTINGS_DRAW_ORDER = 100;
+
+    ShellScene() = delete;
+
+    static Objects Build(platform::Scene& scene, const GameConfig& config);
+
+    // Every clip of the sound bank, synthesised once per run (about 50 ms) and
+    // kept, so a scene change does not pay for it again.
+    static const std::vector<platform::SoundClip>& Clips();
+};
