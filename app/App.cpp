@@ -1,11 +1,13 @@
 #include "App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "HomeScene.h"
+#include "bot/Bot.h"
 #include "IntroScene.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/ContentFile.h"
@@ -61,6 +63,7 @@ int App::Main(int argc, char** argv) {
     auto options = CommandLine::Parse(argc, argv, exitCode);
     if (!options) return exitCode;
     Log::SetVerbose(options->verbose);
+    if (options->bot) return Bot(*options).Run();
     App app(*options);
     if (!app.Start(exitCode)) return exitCode;
     if (!options->scriptText.empty()) {
@@ -84,6 +87,7 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
     scene_.reset();  // scene objects may still talk to the backend while they go
+    RememberWindowPlace();
     // Like a phone's preference store, ours is written out when the game ends.
     if (store_) CPrefStore::Save();
     GTil::settings = {};
@@ -93,13 +97,24 @@ App::~App() {
 
 bool App::Start(int& exitCode) {
     assetsDir_ = FindAssets(options_.assets);
+    Log::Info("assets from {}", assetsDir_);
     const bool scripted = options_.headless || !options_.script.empty() || !options_.screenshot.empty();
+    if (scripted) {
+        const double start = options_.startTime ? *options_.startTime : SystemWallClock().Now();
+        auto fake = std::make_unique<FakeWallClock>(start);
+        fakeWall_ = fake.get();
+        wallClock_ = std::move(fake);
+    } else {
+        wallClock_ = std::make_unique<SystemWallClock>();
+    }
+    if (!OpenStore(exitCode)) return false;
     if (options_.headless) {
         InstallSignalHandlers();
         headless_ = MakeHeadlessBackend();
         backend_ = std::make_unique<Backend>(std::move(headless_.backend));
     } else {
         SdlOptions sdl;
+        RestoreWindowPlace(sdl);
         std::string error;
         auto made = MakeSdlBackend(sdl, &error);
         if (!made) {
@@ -109,16 +124,7 @@ bool App::Start(int& exitCode) {
         }
         backend_ = std::make_unique<Backend>(std::move(*made));
     }
-    if (scripted) {
-        const double start = options_.startTime ? *options_.startTime : SystemWallClock().Now();
-        auto fake = std::make_unique<FakeWallClock>(start);
-        fakeWall_ = fake.get();
-        wallClock_ = std::move(fake);
-    } else {
-        wallClock_ = std::make_unique<SystemWallClock>();
-    }
     textures_ = std::make_unique<TextureLibrary>(*backend_->renderer, assetsDir_ + "/art");
-    if (!OpenStore(exitCode)) return false;
     try {
         LoadScene(options_.startScene);
     } catch (const ContentFile::Error& e) {
@@ -129,6 +135,28 @@ bool App::Start(int& exitCode) {
     // The game starts with the input focus: the first session begins now.
     scene_->RaiseApp(AppEvent::FocusGained);
     return true;
+}
+
+// The window comes back where the player left it. These are plain platform
+// values, not progress: they are read before the cipher is on.
+void App::RestoreWindowPlace(SdlOptions& sdl) const {
+    if (!store_->HasKey(WINDOW_WIDTH) || !store_->HasKey(WINDOW_HEIGHT)) return;
+    sdl.windowWidth = std::clamp(store_->GetInt(WINDOW_WIDTH), 180, 4000);
+    sdl.windowHeight = std::clamp(store_->GetInt(WINDOW_HEIGHT), 320, 4000);
+    if (store_->HasKey(WINDOW_X) && store_->HasKey(WINDOW_Y)) {
+        sdl.windowX = store_->GetInt(WINDOW_X);
+        sdl.windowY = store_->GetInt(WINDOW_Y);
+    }
+}
+
+void App::RememberWindowPlace() {
+    if (!store_ || !backend_) return;
+    if (auto place = backend_->window->Place()) {
+        store_->SetInt(WINDOW_X, place->x);
+        store_->SetInt(WINDOW_Y, place->y);
+        store_->SetInt(WINDOW_WIDTH, place->width);
+        store_->SetInt(WINDOW_HEIGHT, place->height);
+    }
 }
 
 bool App::OpenStore(int& exitCode) {
@@ -244,6 +272,10 @@ void App::Pause(bool paused) {
         scene_->RaiseApp(AppEvent::Resume);
         scene_->RaiseApp(AppEvent::FocusGained);
     }
+}
+
+void App::MoveWallClock(double seconds) {
+    if (fakeWall_) fakeWall_->Advance(seconds);
 }
 
 void App::Quit() {

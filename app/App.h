@@ -15,6 +15,7 @@
 #include "platform/TextureLibrary.h"
 #include "platform/KeyValueStore.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace platform {
 class AnalyticsLog;
@@ -50,6 +51,9 @@ public:
     bool Drag(const platform::ScriptTarget& from, const platform::ScriptTarget& to);
     void Pause(bool paused);
     void Quit();
+    // Moves only the wall clock (time spent away), as the script's "clock +S".
+    void MoveWallClock(double seconds);
+    bool IsPaused() const { return paused_; }
 
     platform::Scene& CurrentScene() { return *scene_; }
     // 0 the intro, 1 the home scene.
@@ -64,6 +68,12 @@ public:
 
 private:
     bool OpenStore(int& exitCode);
+    void RestoreWindowPlace(platform::SdlOptions& sdl) const;
+    void RememberWindowPlace();
+    static constexpr const char* WINDOW_X = "window_x";
+    static constexpr const char* WINDOW_Y = "window_y";
+    static constexpr const char* WINDOW_WIDTH = "window_width";
+    static constexpr const char* WINDOW_HEIGHT = "window_height";
     void LoadScene(int index);
     // A scene change asked for during the frame; a scene whose content cannot
     // be read ends the run as a bad start would.

@@ -46,6 +46,8 @@
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
 #include "session/RubyShop.h"
+// The new-player guide.
+#include "guide/GuideManager.h"
 
 using namespace platform;
 
@@ -71,6 +73,7 @@ HomeController* HomeScene::Build(Scene& scene, const std::string& assetsDir) {
     BuildPanels(scene, *home, contentDir);
     BuildHelicopter(scene, *home);
     BuildRewardedVideos(scene, *home, contentDir);
+    BuildGuide(scene, *home);
     return home;
 }
 
@@ -477,6 +480,29 @@ void HomeScene::BuildRewardedVideos(Scene& scene, HomeController& home, const st
         if (!slot.where) continue;
         auto* button = scene.Create<RewardedVideoButton>(slot.where, "watch", Vec2{360, 140}, slot.type);
         UiLook::SetLayerOrder(*button, slot.where->drawOrder + 1);
+    }
+}
+
+// ---- Guide ---------------------------------------------------------------------
+
+void HomeScene::BuildGuide(Scene& scene, HomeController& home) {
+    // Last, so every control it points at or holds back exists; over the
+    // panels, whose buttons some of its hints point at.
+    auto* guide = scene.CreateUi<GuideManager>(nullptr);
+    home.guideManager = guide;
+    guide->buyButton = scene.Find("bottom-bar.buy");
+    guide->reloadPanel = home.reloadPanel;
+    guide->shopButton = scene.Find("bottom-bar.shop");
+    guide->speedButton = scene.Find("bottom-bar.speed");
+    guide->wheelOfFortuneButton = scene.Find("bottom-bar.wheel");
+    guide->helicopter = home.helicopter;
+    if (home.socketManager) {
+        for (WeaponSocket* socket : home.socketManager->socketList) {
+            if (socket && socket->unlockable) {
+                guide->lockedSocket = socket;
+                break;
+            }
+        }
     }
 }
 

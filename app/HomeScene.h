@@ -24,5 +24,6 @@ private:
     static void BuildPanels(platform::Scene& scene, HomeController& home, const std::string& contentDir);
     static void BuildHelicopter(platform::Scene& scene, HomeController& home);
     static void BuildRewardedVideos(platform::Scene& scene, HomeController& home, const std::string& contentDir);
+    static void BuildGuide(platform::Scene& scene, HomeController& home);
     static void BuildShell(platform::Scene& scene, HomeController& home);
 };

@@ -98,7 +98,12 @@ void Helicopter::OnClick(const platform::PointerEvent&) {
 }
 
 void Helicopter::InvokeHelicopter(float time) {
-    Timer::Schedule(*this, time, [this] { SpawnHelicopter(); });
+    // The guide keeps the helicopter put away (inactive) until its step and
+    // calls it in at that moment: a wait owned by the helicopter would die
+    // with it put away, so the scene's UI root holds the wait.
+    Timer::Schedule(GetScene().UiRoot(), time, [self = platform::Handle<Helicopter>(this)] {
+        if (self) self->SpawnHelicopter();
+    });
 }
 
 void Helicopter::OnBalanceDecreased(float balance) {

@@ -44,8 +44,10 @@ void CurrencyController::SetTotalEarning(int index, float value) {
 
 void CurrencyController::CreditBalance(int index, float value) {
     if (!Check(index, "CreditBalance")) return;
-    SetBalance(index, GetBalance(index) + value);
+    // The total first: the balance's write to disk then carries both, so a
+    // crash never leaves a credit in the balance that the total missed.
     SetTotalEarning(index, GetTotalEarning(index) + value);
+    SetBalance(index, GetBalance(index) + value);
     onBalanceChanged.Raise(index);
     onBalanceIncreased.Raise(value);
 }

@@ -38,7 +38,7 @@ void SocketItem::OnCreated() {
 
     UiButton::Look look;
     look.art = buttonSprites[Later];
-    buyBtn = scene.Create<MyButton>(this, "socket:" + std::to_string(row_), BUTTON_SIZE, look);
+    buyBtn = scene.Create<MyButton>(this, "socket-level:" + std::to_string(row_), BUTTON_SIZE, look);
     buyBtn->localPosition = {320, 0, 0};
     buyBtn->onClick.Add(*this, [this] { BuyClick(); });
     currency = scene.Create<platform::Sprite>(buyBtn, "currency", "speed_point", Vec2{58, 58});

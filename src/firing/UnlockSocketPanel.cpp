@@ -65,8 +65,7 @@ void UnlockSocketPanel::OnCreated() {
     auto* socket = scene.Create<platform::Sprite>(frame, "socket", "socket_bonus", Vec2{300, 300});
     socket->localPosition = {0, 190, 0};
 
-    durationText =
-        scene.Create<platform::Label>(frame, "duration", "", 42, Color::Rgb(0x1c2035));
+    durationText = scene.Create<platform::Label>(frame, "duration", "", 42, Color::Rgb(0x1c2035));
     durationText->bold = true;
     durationText->localPosition = {0, -20, 0};
     auto* line =

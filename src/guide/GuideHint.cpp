@@ -20,8 +20,8 @@ namespace {
 // centre of the drawn hand, pointing up, that is:
 constexpr float TIP_X = (61.f - 64.f) / 128.f * GuideHint::HAND_SIZE;
 constexpr float TIP_Y = (64.f - 8.f) / 128.f * GuideHint::HAND_SIZE;
-constexpr float GAP = 22;   // the finger tip's distance from the target's centre when nearest
-constexpr float BOB = 28;   // how far the hand draws back between two pokes
+constexpr float GAP = 22;  // the finger tip's distance from the target's centre when nearest
+constexpr float BOB = 28;  // how far the hand draws back between two pokes
 constexpr float RING_SIZE = 170;
 constexpr float RING_PERIOD = 1.2f;
 constexpr float TEXT_SIZE = 40;
@@ -50,11 +50,11 @@ Vec2 GuideHint::ToUi(const platform::Object& object) {
 void GuideHint::OnCreated() {
     auto& scene = GetScene();
     look_ = scene.Create<platform::Object>(this, "look");
-    ring_ = scene.Create<platform::Shape>(look_, "ring", platform::Shape::Form::Circle, Vec2{RING_SIZE, RING_SIZE},
-                                          Color{1, 1, 1, 0.6f});
+    ring_ = scene.Create<platform::Shape>(look_, "ring", platform::Shape::Form::Circle,
+                                          Vec2{RING_SIZE, RING_SIZE}, Color{1, 1, 1, 0.6f});
     bubble_ = scene.Create<platform::Shape>(look_, "bubble", platform::Shape::Form::RoundedRect,
-                                            Vec2{BubbleWidth(text), BUBBLE_HEIGHT}, Color::Rgb(0x1c2035, 0.92f),
-                                            BUBBLE_HEIGHT / 2);
+                                            Vec2{BubbleWidth(text), BUBBLE_HEIGHT},
+                                            Color::Rgb(0x1c2035, 0.92f), BUBBLE_HEIGHT / 2);
     label_ = scene.Create<platform::Label>(bubble_, "text", text, TEXT_SIZE, Color::Rgb(0xffffff));
     label_->bold = true;
     hand_ = scene.Create<platform::Sprite>(look_, "hand", "icon_hand", Vec2{HAND_SIZE, HAND_SIZE});

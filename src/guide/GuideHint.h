@@ -21,7 +21,7 @@ class Sprite;
 }  // namespace platform
 
 class GuideHint : public platform::Object {
-public:
+  public:
     static constexpr const char* KIND = "GuideHint";
     static constexpr float HAND_SIZE = 150;  // UI units
     // How long one bob toward the target, and one drag gesture, take.
@@ -55,7 +55,7 @@ public:
     void OnEnable() override;
     void Update(float dt) override;
 
-private:
+  private:
     void Place();
 
     Aimer aim_;

@@ -20,7 +20,7 @@
 class GuideHint;
 
 class GuideManager : public platform::Object {
-public:
+  public:
     static constexpr int DRAW_ORDER = 800;  // over the panels it points into, under the toasts
 
     enum class Step : int {
@@ -87,7 +87,7 @@ public:
     void OnCreated() override;
     void Update(float dt) override;
 
-private:
+  private:
     platform::Routine EvaluateAfter(double time);
     void Evaluate();
     void HoldBack();

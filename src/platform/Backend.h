@@ -93,9 +93,17 @@ struct InputEvent {
     Vec2 position;
 };
 
+// Where a window stands on the desktop and how large it is, in desktop points.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
+    // The window's place when it is not full screen; nothing when there is no
+    // real window.
+    virtual std::optional<WindowPlace> Place() const { return std::nullopt; }
     virtual std::vector<InputEvent> PollEvents() = 0;
     // Sleeps until about `seconds` have passed or an event arrives (no busy loop).
     virtual void WaitFrame(double seconds) = 0;

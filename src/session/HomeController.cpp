@@ -47,6 +47,7 @@
 #include "boosters/WheelOfFortune.h"
 #include "firing/GuideHooks.h"
 #include "firing/WeaponSocket.h"
+#include "guide/GuideManager.h"
 
 using platform::Log;
 using Dravik::Utils;
@@ -105,6 +106,7 @@ void HomeController::InitGame() {
     }
 
     if (!Utils::IsGuideDone()) {
+        if (guideManager) guideManager->IEUpdateGuide(0.5f);
         // The guide's helicopter step: once the boost is bought it comes at once.
         if (Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock() && helicopter)
             helicopter->InvokeHelicopter(0);
@@ -760,7 +762,9 @@ void HomeController::CheckAndSpawnNewWeapon(int index, bool hasBox) {
         if (Toast::instance) Toast::instance->ShowMessage("No more place left!", 2);
         return;
     }
-    CurrencyController::DebitBalance(currency, price);
+    // The piece and the new price go in first, so the debit's write to disk
+    // carries all three at once: a crash never keeps the money without the
+    // weapon, or the weapon at the old price.
     if (hasBox) {
         SpawnACrate(index, place);
     } else {
@@ -772,6 +776,7 @@ void HomeController::CheckAndSpawnNewWeapon(int index, bool hasBox) {
     } else {
         Utils::SetPriceRuby(index, price + config.priceRubyIncrease);
     }
+    CurrencyController::DebitBalance(currency, price);
     UpdatePrice();
 }
 

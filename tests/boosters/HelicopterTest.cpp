@@ -148,6 +148,13 @@ TEST_F(HelicopterTest, TheOfferPastTheTopLevelIsTheTopLevel) {
 }
 
 TEST_F(HelicopterTest, DuringTheGuideItComesAtOnceAfterTheBoostWasBought) {
+    // The guide has reached the boost: every step before it is done.
+    Utils::SetBuyedWeapon(2);
+    Utils::SetMergedWeapon();
+    Utils::SetShootWeapon();
+    Utils::SetSocketPanel();
+    Utils::SetReloadWeapon();
+    Utils::SetLockedSocket();
     Utils::SetShopUnlock();
     Utils::SetSpeedUpButton();
     Utils::SetSpeedUpUnlock();

@@ -124,7 +124,7 @@ TEST_F(CareerDialogTest, SocketLevelsAreSoldOneAfterAnotherForSpeedPoints) {
     ASSERT_TRUE(Career().socketItems[0]->IsBuyable());
     Socketed(0, {.speed = 1, .earnings = 10});
     const float coins = Coins();
-    Tap("career.socket:0");
+    Tap("career.socket-level:0");
     EXPECT_EQ(Utils::GetUnlockedSocketLevel(), 2);
     EXPECT_FLOAT_EQ(SpeedPoints(), 100);
     EXPECT_EQ(Career().socketItems[0]->GetState(), S::Owned);

@@ -160,6 +160,14 @@ class BonusSocketDuringTheGuide : public BonusSocket {
 };
 
 TEST_F(BonusSocketDuringTheGuide, TheFirstTapOpensItForFreeAndLaterTapsOpenTheOffer) {
+    // The guide brings the bonus socket out once the first reload is done.
+    Utils::SetBuyedWeapon(2);
+    Utils::SetMergedWeapon();
+    Utils::SetShootWeapon();
+    Utils::SetSocketPanel();
+    Utils::SetReloadWeapon();
+    Restart();
+    Wait(1);
     Tap("socket:4");
     EXPECT_FALSE(Bonus().IsLocked());
     EXPECT_FALSE(Offer().IsActive());

@@ -172,6 +172,20 @@ TEST_F(Shooting, AWornOutWeaponComesBackBrokenAfterARestart) {
     EXPECT_EQ(Dump()["perSecond"]["earningPerSec"], 0);
 }
 
+TEST_F(Shooting, AStaggeredRestartThatFindsTheWeaponAlreadyFiringAddsNoSecondGun) {
+    // A weapon restored for the bonus socket waits on its cell for its turn;
+    // the player drops it into a plain socket first.
+    Weapon* w = Put(0, {1, 10, 25});
+    w->StartShootInSecond(0.5f);
+    Drag("cell:0", "socket:1");
+    ASSERT_TRUE(w->shooting);
+    Wait(1.6);
+    int guns = 0;
+    for (platform::Object* child : Socket(1).Children()) guns += child->Kind() == "ShootWeapon";
+    EXPECT_EQ(guns, 1);
+    EXPECT_EQ(w->durability, 24) << "one shot a second, not two";
+}
+
 TEST_F(Shooting, DroppingAWeaponOnASocketStartsIt) {
     Weapon* w = Put(0, {});
     Drag("cell:0", "socket:2");

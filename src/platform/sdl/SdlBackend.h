@@ -11,6 +11,7 @@ namespace platform {
 
 struct SdlOptions {
     int windowWidth = 540, windowHeight = 960;
+    std::optional<int> windowX{}, windowY{};  // nothing: centred
     std::string title = "Breachline";
     std::string fontPath{};  // empty: BREACHLINE_FONT, then the system's fonts
     bool audio = true;

@@ -51,7 +51,8 @@ std::shared_ptr<SdlSystem> SdlSystem::Create(const SdlOptions& options, std::str
     std::shared_ptr<SdlSystem> sys(new SdlSystem());
     alive = true;
 
-    sys->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    sys->window_ = SDL_CreateWindow(options.title.c_str(), options.windowX.value_or(SDL_WINDOWPOS_CENTERED),
+                                    options.windowY.value_or(SDL_WINDOWPOS_CENTERED),
                                     options.windowWidth > 0 ? options.windowWidth : 540,
                                     options.windowHeight > 0 ? options.windowHeight : 960,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

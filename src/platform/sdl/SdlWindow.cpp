@@ -143,4 +143,12 @@ bool SdlWindow::OpenUrl(const std::string& url) {
     return false;
 }
 
+std::optional<WindowPlace> SdlWindow::Place() const {
+    if (fullscreen_) return std::nullopt;
+    WindowPlace place;
+    SDL_GetWindowPosition(system_->Window(), &place.x, &place.y);
+    SDL_GetWindowSize(system_->Window(), &place.width, &place.height);
+    return place;
+}
+
 }  // namespace platform

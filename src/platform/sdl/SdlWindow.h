@@ -25,6 +25,7 @@ class SdlWindow : public Window {
     void WaitFrame(double seconds) override;
     void SetFullscreen(bool on) override;
     bool OpenUrl(const std::string& url) override;
+    std::optional<WindowPlace> Place() const override;
 
   private:
     enum class Pointer { None, Mouse, Finger };

@@ -1,0 +1,279 @@
+#include "bot/Bot.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "App.h"
+#include "bot/BotChart.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files the game keeps in its data folder: what a fresh run may remove.
+bool IsGameFile(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name.rfind("prefs", 0) == 0 || name.rfind("analytics", 0) == 0;
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc | std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "bot: could not write " << path.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The guide's end is not on screen as such (the hints just stop); the
+// report takes it from the saved progress. The bot never acts on this.
+bool GuideDone(const nlohmann::json& dump) {
+    if (const auto guide = dump.find("guide"); guide != dump.end() && guide->is_object()) {
+        if (const auto done = guide->find("done"); done != guide->end() && done->is_boolean()) return *done;
+    }
+    const auto store = dump.find("store");
+    if (store == dump.end() || !store->is_object()) return false;
+    const auto flag = store->find("wheel_fortune_unlock");
+    if (flag == store->end() || !flag->is_string()) return false;
+    const std::string value = *flag;
+    return value == "1" || value == "true" || value == "True";
+}
+
+}  // namespace
+
+Bot::Bot(Options options)
+    : options_(std::move(options)),
+      bot_(options_.bot.value_or(BotOptions{})),
+      brain_(bot_.watchVideos),
+      random_(bot_.seed) {
+    nextBreak_ = bot_.breakEvery;
+}
+
+Bot::~Bot() = default;
+
+double Bot::ThinkTime() { return std::uniform_real_distribution<double>(0.35, 0.65)(random_); }
+
+bool Bot::PrepareFolders() {
+    std::error_code ec;
+    if (bot_.outDir.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "breachline-bot-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::cerr << "bot: could not make an output folder under " << fs::temp_directory_path(ec) << "\n";
+            return false;
+        }
+        bot_.outDir = pattern;
+    }
+    fs::create_directories(bot_.outDir, ec);
+    if (ec) {
+        std::cerr << "bot: could not make the output folder " << bot_.outDir << ": " << ec.message() << "\n";
+        return false;
+    }
+    // The bot plays a game of its own, never the player's saved one, and
+    // every run starts from a new game unless a data folder is given.
+    if (options_.dataDir.empty()) {
+        dataDir_ = (fs::path(bot_.outDir) / "data").string();
+        if (fs::is_directory(dataDir_, ec)) {
+            for (const auto& entry : fs::directory_iterator(dataDir_, ec)) {
+                if (entry.is_regular_file(ec) && IsGameFile(entry.path())) fs::remove(entry.path(), ec);
+            }
+        }
+    } else {
+        dataDir_ = options_.dataDir;
+    }
+    return true;
+}
+
+bool Bot::Launch(double wallStart) {
+    Options o = options_;
+    o.headless = true;
+    o.dataDir = dataDir_;
+    o.startTime = wallStart;
+    o.startScene = 1;
+    o.script.clear();
+    o.scriptText.clear();
+    o.screenshot.clear();
+    app_ = std::make_unique<App>(o);
+    int exitCode = 0;
+    if (!app_->Start(exitCode)) {
+        app_.reset();
+        return false;
+    }
+    brain_.OnRestart();
+    return true;
+}
+
+int Bot::Run() {
+    if (!PrepareFolders()) return 1;
+    warningsAtStart_ = platform::Log::WarningCount();
+    if (!Launch(options_.startTime.value_or(DEFAULT_START))) return 1;
+    std::cout << fmt::format("bot: playing {} of game time (seed {}, {}, {}) into {}\n",
+                             BotOptions::FormatDuration(bot_.playSeconds), bot_.seed,
+                             bot_.watchVideos ? "watching videos" : "no videos",
+                             bot_.breaks ? fmt::format("a break of {} every {}", BotOptions::FormatDuration(bot_.breakAway),
+                                                       BotOptions::FormatDuration(bot_.breakEvery))
+                                         : "no breaks",
+                             bot_.outDir)
+              << std::flush;
+    BotView view;
+    double now = 0;
+    while (true) {
+        const nlohmann::json dump = app_->CurrentScene().Dump().Build();
+        view = BotView::Read(dump);
+        now = played_ + view.gameTime;
+        Note(view, dump, now);
+        if (now >= bot_.playSeconds - 1e-6) break;
+        if (app_->QuitRequested()) {
+            std::cerr << "bot: the game quit by itself after " << BotOptions::FormatDuration(now) << "\n";
+            break;
+        }
+        if (bot_.breaks && now >= nextBreak_) {
+            TakeBreak();
+            nextBreak_ += bot_.breakEvery;
+            if (!app_) return 1;
+            continue;
+        }
+        const BotBrain::Action action = brain_.Decide(view);
+        if (action.idle) {
+            if (idleSince_ < 0) idleSince_ = now;
+        } else if (idleSince_ >= 0) {
+            record_.Idle(idleSince_, now);
+            idleSince_ = -1;
+        }
+        if (options_.verbose) std::cout << fmt::format("bot {:>9}: {}\n", BotOptions::FormatDuration(now), action.why);
+        if (action.kind == BotBrain::Action::Kind::Wait) {
+            app_->Advance(std::min(action.seconds, std::max(0.0, bot_.playSeconds - now)));
+        } else {
+            Act(action);
+        }
+    }
+    if (idleSince_ >= 0) record_.Idle(idleSince_, now);
+    Finish(view, now);
+    const int warnings = platform::Log::WarningCount() - warningsAtStart_;
+    return warnings > 0 ? 1 : 0;
+}
+
+void Bot::Act(const BotBrain::Action& action) {
+    const bool done = action.kind == BotBrain::Action::Kind::Tap
+                          ? app_->Tap({action.from, {}})
+                          : app_->Drag({action.from, {}}, {action.to, {}});
+    if (!done) {
+        // The brain only names what it saw; a miss means a name changed.
+        if (++misses_ <= 10) {
+            std::cerr << "bot: no object named @" << action.from << (action.to.empty() ? "" : " or @" + action.to)
+                      << " (" << action.why << ")\n";
+        }
+    }
+    app_->Advance(ThinkTime());
+}
+
+void Bot::TakeBreak() {
+    ++breaksTaken_;
+    if (breaksTaken_ % 2 == 1) {
+        // The game goes to the background and comes back.
+        app_->Pause(true);
+        app_->MoveWallClock(bot_.breakAway);
+        app_->Pause(false);
+        return;
+    }
+    // The game is closed and started again later.
+    const double wall = app_->WallNow();
+    played_ += BotView::Read(app_->CurrentScene().Dump().Build()).gameTime;
+    app_->Quit();
+    app_.reset();
+    if (!Launch(wall + bot_.breakAway)) std::cerr << "bot: the game did not start again after a break\n";
+}
+
+void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
+    record_.SeeWall(now, view.wallLevel);
+    if (guideDoneAt_ < 0 && GuideDone(dump)) {
+        guideDoneAt_ = now;
+        std::cout << fmt::format("bot {:>9}: the guide is done\n", BotOptions::FormatDuration(now)) << std::flush;
+    }
+    if (now >= nextSample_) {
+        record_.Add({now, view.wallLevel, view.unlockedLevel, view.earningPerSec, view.coins, view.rubies});
+        nextSample_ = std::floor(now / SAMPLE_EVERY) * SAMPLE_EVERY + SAMPLE_EVERY;
+    }
+    if (now >= nextProgress_) {
+        std::cout << fmt::format("bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies\n",
+                                 BotOptions::FormatDuration(now), view.wallLevel, view.unlockedLevel,
+                                 view.earningPerSec, view.coins, view.rubies)
+                  << std::flush;
+        nextProgress_ = std::floor(now / PROGRESS_EVERY) * PROGRESS_EVERY + PROGRESS_EVERY;
+    }
+}
+
+void Bot::Finish(const BotView& view, double now) {
+    if (record_.Samples().empty() || record_.Samples().back().time < now) {
+        record_.Add({now, view.wallLevel, view.unlockedLevel, view.earningPerSec, view.coins, view.rubies});
+    }
+    if (app_) {
+        // The last screen, for a closer look at how the run ended.
+        app_->CurrentScene().Dump().Write((fs::path(bot_.outDir) / "final-state.json").string());
+        app_->Quit();
+        app_.reset();
+    }
+    const int warnings = platform::Log::WarningCount() - warningsAtStart_;
+    const BotBrain::Tally& t = brain_.Counts();
+    double gapAt = 0;
+    const double firstHours = 5 * 3600;
+    const double wallGap = record_.LongestWallGap(firstHours, &gapAt);
+
+    const std::string table = record_.Table(record_.LongestIdle());
+    std::string summary;
+    summary += fmt::format("guide done:         {}\n",
+                           guideDoneAt_ >= 0 ? "at " + BotOptions::FormatDuration(guideDoneAt_) : "no");
+    summary += fmt::format("longest wall wait:  {} (from {}, first 5 h)\n", BotOptions::FormatDuration(wallGap),
+                           BotOptions::FormatDuration(gapAt));
+    summary += fmt::format("longest idle:       {} (from {})\n", BotOptions::FormatDuration(record_.LongestIdle()),
+                           BotOptions::FormatDuration(record_.LongestIdleAt()));
+    summary += fmt::format("bought:             {} weapons, {} boosts, {} spins, {} reloads, {} ruby weapons\n",
+                           t.weaponsBought, t.boostsBought, t.spinsBought, t.reloadsBought, t.rubyWeapons);
+    summary += fmt::format("also:               {} merges, {} sold, {} dismantled, {} videos, {} breaks\n",
+                           t.merges, t.trashed, t.dismantled, t.videos, breaksTaken_);
+    summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
+    std::cout << "\n" << table << "\n" << summary << "files:              " << bot_.outDir << "\n" << std::flush;
+
+    const fs::path out(bot_.outDir);
+    const std::string title = fmt::format("Breachline bot: {} of play, seed {}, {}{}",
+                                          BotOptions::FormatDuration(now), bot_.seed,
+                                          bot_.watchVideos ? "watching videos" : "no videos",
+                                          bot_.breaks ? ", with breaks" : "");
+    WriteFile(out / "curve.svg", BotChart::Svg(record_.Samples(), title));
+    WriteFile(out / "progress.csv", record_.Csv());
+    WriteFile(out / "report.md", "# " + title + "\n\n" + table + "\n```\n" + summary + "```\n");
+    nlohmann::json walls = nlohmann::json::object();
+    for (int level = 1; level <= view.wallLevel; ++level) walls[std::to_string(level)] = record_.WallReachedAt(level);
+    const nlohmann::json json = {
+        {"gameTime", now},
+        {"seed", bot_.seed},
+        {"watchVideos", bot_.watchVideos},
+        {"breaks", breaksTaken_},
+        {"wallLevel", view.wallLevel},
+        {"weaponLevel", view.unlockedLevel},
+        {"coinsPerSec", view.earningPerSec},
+        {"coins", view.coins},
+        {"rubies", view.rubies},
+        {"guideDoneAt", guideDoneAt_ >= 0 ? nlohmann::json(guideDoneAt_) : nlohmann::json()},
+        {"longestIdle", record_.LongestIdle()},
+        {"longestWallWait", wallGap},
+        {"wallReachedAt", walls},
+        {"warnings", warnings},
+        {"missedTargets", misses_},
+        {"bought",
+         {{"weapons", t.weaponsBought},
+          {"boosts", t.boostsBought},
+          {"spins", t.spinsBought},
+          {"reloads", t.reloadsBought},
+          {"rubyWeapons", t.rubyWeapons}}},
+        {"videos", t.videos}};
+    WriteFile(out / "summary.json", json.dump(2) + "\n");
+}

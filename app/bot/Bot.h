@@ -1,0 +1,62 @@
+#pragma once
+// `breachline --bot`: the real game, headless on fake clocks, played by a
+// bot through the same pointer entry points a player uses. It looks at the
+// screen (the state dump), lets its brain pick one thing to do, does it with
+// a tap or a drag, and gives itself a player's moment to react. It can take
+// breaks (the game sent to the background, or closed and started again) so
+// that time away pays. While it plays it prints a line now and then; at the
+// end it prints a table and writes the report, the samples and the
+// progression curve into its output folder.
+#include <memory>
+#include <random>
+#include <string>
+
+#include "CommandLine.h"
+#include "bot/BotBrain.h"
+#include "bot/BotRecord.h"
+
+class App;
+
+class Bot {
+public:
+    // A wall clock start that does not depend on the machine, so a seed
+    // repeats a run exactly: Monday 2026-01-05, 09:00 local.
+    static constexpr double DEFAULT_START = 1767603600;
+    static constexpr double SAMPLE_EVERY = 30;     // game seconds between samples
+    static constexpr double PROGRESS_EVERY = 300;  // game seconds between progress lines
+
+    explicit Bot(Options options);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    // Plays, reports and returns the exit code: 0, 1 when the game could not
+    // start or logged a warning or an error while the bot played.
+    int Run();
+
+private:
+    bool PrepareFolders();
+    bool Launch(double wallStart);
+    void Act(const BotBrain::Action& action);
+    void TakeBreak();
+    void Note(const BotView& view, const nlohmann::json& dump, double now);
+    void Finish(const BotView& view, double now);
+    double ThinkTime();
+
+    Options options_;
+    BotOptions bot_;
+    std::unique_ptr<App> app_;
+    BotBrain brain_;
+    BotRecord record_;
+    std::mt19937 random_;
+    std::string dataDir_;
+    double played_ = 0;  // game time of the sessions before this one
+    double nextSample_ = 0;
+    double nextProgress_ = PROGRESS_EVERY;
+    double nextBreak_ = 0;
+    int breaksTaken_ = 0;
+    double idleSince_ = -1;
+    double guideDoneAt_ = -1;
+    int misses_ = 0;
+    int warningsAtStart_ = 0;
+};

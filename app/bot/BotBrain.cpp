@@ -1,0 +1,434 @@
+#include "bot/BotBrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "session/Const.h"
+
+namespace {
+
+// A player taps a button that does nothing once more, then tries something else.
+constexpr int TRIES_PER_TARGET = 2;
+// How long a player waits for a video to load before taking the plain offer.
+constexpr double VIDEO_LOAD_WAIT = 0.5;
+// Purchases in one visit of the shop, so a visit ends.
+constexpr int SHOP_BUYS_PER_VISIT = 6;
+// A ruby row of the shop this cheap is a bargain next to a boost or a spin.
+constexpr double RUBY_BARGAIN = 1;
+// Weapons this many levels below the highest reached wait on the board to
+// be merged up while other guns fire.
+constexpr int SPARE_BELOW_TOP = 3;
+// A spare this many levels above the weakest gun takes its place.
+constexpr int UPGRADE_STEP = 2;
+// A buy in reach is taken unless the best buy is this much cheaper per weapon.
+constexpr double SAVE_UP_FACTOR = 1.5;
+// Free rubies for a video: not more often than this (a player has a game to play).
+constexpr double RUBY_VIDEO_EVERY = 180;
+// A bought boost is worth it when the line earns: at least this many guns firing.
+constexpr int BOOST_MIN_GUNS = 2;
+
+int Knob(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : fallback;
+}
+
+std::string Cell(int index) { return "cell:" + std::to_string(index); }
+std::string Socket(int index) { return "socket:" + std::to_string(index); }
+
+bool Usable(const BotView::Piece& p) { return !p.crate && !p.shooting && !p.merging; }
+
+}  // namespace
+
+BotBrain::Action BotBrain::Action::Tap(std::string target, std::string why) {
+    Action a;
+    a.kind = Kind::Tap;
+    a.from = std::move(target);
+    a.why = std::move(why);
+    return a;
+}
+
+BotBrain::Action BotBrain::Action::Drag(std::string from, std::string to, std::string why) {
+    Action a;
+    a.kind = Kind::Drag;
+    a.from = std::move(from);
+    a.to = std::move(to);
+    a.why = std::move(why);
+    return a;
+}
+
+BotBrain::Action BotBrain::Action::Wait(double seconds, bool idle, std::string why) {
+    Action a;
+    a.seconds = seconds;
+    a.idle = idle;
+    a.why = std::move(why);
+    return a;
+}
+
+BotBrain::Action BotBrain::Decide(const BotView& view) {
+    if (view.adState == "showing") {
+        return Action::Wait(std::max(0.1, view.adRemaining + 0.05), false, "watching a video");
+    }
+    // The panels the game opens by itself come over whatever else is open.
+    static const char* const ORDER[] = {"offline", "bonus",  "reveal", "reload", "unlock", "speed",
+                                        "wheel",   "helicopter-offer", "shop", "ruby",   "career"};
+    for (const char* panel : ORDER) {
+        if (view.IsOpen(panel)) return Panel(view, panel);
+    }
+    if (!view.panels.empty()) return Panel(view, view.panels.back());
+    attemptsPanel_.clear();
+    attempts_.clear();
+    shopBuys_ = 0;
+    return Board(view);
+}
+
+BotBrain::Action BotBrain::FirstUntried(const std::string& panel, const std::vector<Action>& options) {
+    if (panel != attemptsPanel_) {
+        attemptsPanel_ = panel;
+        attempts_.clear();
+    }
+    for (const Action& option : options) {
+        if (option.kind != Action::Kind::Tap) return option;
+        int& tries = attempts_[option.from];
+        if (tries >= TRIES_PER_TARGET) continue;
+        ++tries;
+        return option;
+    }
+    // Everything refused: look again in a moment (the panel may be animating).
+    attempts_.clear();
+    return Action::Wait(1.0, true, "nothing on " + panel + " answers");
+}
+
+BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) {
+    std::vector<Action> options;
+    const auto video = [&](const char* why) {
+        ++tally_.videos;
+        return Action::Tap(panel + ".watch", why);
+    };
+    const bool loading = watchVideos_ && (view.adState == "loading" || view.adState == "idle");
+    if (panel == "offline") {
+        if (VideoReady(view)) return video("double the offline earnings with a video");
+        if (loading) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+        options = {Action::Tap("offline.claim", "claim the offline earnings")};
+    } else if (panel == "bonus") {
+        options = {Action::Tap("bonus.claim", "claim the level bonus")};
+    } else if (panel == "reveal") {
+        options = {Action::Tap("reveal.close", "admire the new weapon")};
+    } else if (panel == "reload") {
+        return Reload(view);
+    } else if (panel == "unlock") {
+        if (VideoReady(view)) return video("open the bonus socket with a video");
+        options = {Action::Tap("unlock.close", "no video for the bonus socket")};
+    } else if (panel == "speed") {
+        if (!view.boostRunning && watchVideos_ && view.speedVideosLeft > 0) {
+            if (VideoReady(view)) return video("boost with a video");
+            if (loading) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+        }
+        if (!view.boostRunning && view.rubies >= Const::SPEED_BOOST_COST) {
+            options.push_back(Action::Tap("speed.buy", "buy the speed boost"));
+        }
+        options.push_back(Action::Tap("speed.close", "boost is running"));
+        // The guide keeps the panel open until the boost is bought.
+        if (view.rubies >= Const::SPEED_BOOST_COST) options.push_back(Action::Tap("speed.buy", "buy the boost"));
+    } else if (panel == "wheel") {
+        if (view.wheelTurning || view.gameTime < spinUntil_) {
+            return Action::Wait(0.5, false, "the wheel is turning");
+        }
+        if (watchVideos_ && view.wheelVideosLeft > 0) {
+            if (VideoReady(view)) {
+                spinUntil_ = view.gameTime + SPIN_WAIT;
+                return video("a free spin for a video");
+            }
+            if (loading) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+        }
+        if (view.rubies >= Const::WHEEL_SPIN_COST && WantsSpin(view)) {
+            options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
+        }
+        options.push_back(Action::Tap("wheel.close", "done with the wheel"));
+        if (view.rubies >= Const::WHEEL_SPIN_COST) options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
+    } else if (panel == "helicopter-offer") {
+        if (VideoReady(view)) return video("the helicopter's coins for a video");
+        options = {Action::Tap("helicopter-offer.close", "no video for the helicopter")};
+    } else if (panel == "shop") {
+        return Shop(view);
+    } else if (panel == "ruby") {
+        if (VideoReady(view)) {
+            lastRubyVideo_ = view.gameTime;
+            return video("free rubies for a video");
+        }
+        options = {Action::Tap("ruby.close", "no video for rubies")};
+    } else {
+        options = {Action::Tap(panel + ".close", "close " + panel), Action::Tap(panel + ".claim", "claim")};
+    }
+    Action chosen = FirstUntried(panel, options);
+    if (chosen.from == "speed.buy") {
+        ++tally_.boostsBought;
+        lastBoost_ = view.gameTime;
+    } else if (chosen.from == "wheel.spin") {
+        ++tally_.spinsBought;
+        spinUntil_ = view.gameTime + SPIN_WAIT;
+    }
+    return chosen;
+}
+
+BotBrain::Action BotBrain::Reload(const BotView& view) {
+    // Opened for a worn weapon that nothing on the board beats: a video
+    // reloads it for free. Otherwise it goes, and the socket takes a spare.
+    const Spares spares = FindSpares(view);
+    const bool betterSpare = spares.best >= 0 && LevelAt(view, spares.best) >= reloadLevel_;
+    if (reloadIntent_ == Intent::Worn && watchVideos_ && !betterSpare) {
+        if (VideoReady(view)) {
+            ++tally_.videos;
+            return Action::Tap("reload.watch", "reload with a video");
+        }
+        if (view.adState == "loading") return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+    }
+    // Rubies buy more elsewhere; the guide insists on one paid reload.
+    std::vector<Action> options = {Action::Tap("reload.dismantle", "dismantle the weapon")};
+    if (view.rubies >= Const::RELOAD_COST) options.push_back(Action::Tap("reload.pay", "reload with rubies"));
+    options.push_back(Action::Tap("reload.close", "leave the weapon"));
+    Action chosen = FirstUntried("reload", options);
+    if (chosen.from == "reload.pay") ++tally_.reloadsBought;
+    if (chosen.from == "reload.dismantle") ++tally_.dismantled;
+    return chosen;
+}
+
+int BotBrain::LevelAt(const BotView& view, int cell) {
+    for (const BotView::Cell& c : view.cells) {
+        if (c.index == cell && c.piece) return c.piece->level;
+    }
+    return 0;
+}
+
+BotBrain::Spares BotBrain::FindSpares(const BotView& view) {
+    Spares out;
+    int working = 0;
+    for (const BotView::Socket& s : view.sockets) working += s.weapon && !s.broken && !s.bonus;
+    const bool full = view.EmptyCells() == 0;
+    // Highest first; among equals the lowest cell.
+    std::vector<const BotView::Cell*> weapons;
+    for (const BotView::Cell& c : view.cells) {
+        if (c.piece && Usable(*c.piece)) weapons.push_back(&c);
+    }
+    std::stable_sort(weapons.begin(), weapons.end(),
+                     [](const BotView::Cell* a, const BotView::Cell* b) { return a->piece->level > b->piece->level; });
+    if (weapons.empty()) return out;
+    // While other guns earn, the lone weapon at the top waits for its
+    // partner (it makes the next level), and weapons far below the best
+    // wait to be merged up rather than fire for little.
+    const bool patient = working > 0 && !full;
+    size_t first = 0;
+    const int top = weapons[0]->piece->level;
+    const bool lone = weapons.size() < 2 || weapons[1]->piece->level < top;
+    if (patient && lone && top >= view.unlockedLevel - 1) {
+        out.kept = weapons[0]->index;
+        first = 1;
+    }
+    for (size_t i = first; i < weapons.size(); ++i) {
+        if (patient && weapons[i]->piece->level < view.unlockedLevel - Knob("BOT_D", SPARE_BELOW_TOP)) break;
+        out.best = weapons[i]->index;
+        break;
+    }
+    return out;
+}
+
+BotBrain::Action BotBrain::Shop(const BotView& view) {
+    if (shopBuys_ < SHOP_BUYS_PER_VISIT && view.EmptyCells() > 0) {
+        if (const int bargain = RubyBargain(view); bargain >= 0) {
+            ++shopBuys_;
+            ++tally_.rubyWeapons;
+            return Action::Tap("shop.buy:" + std::to_string(bargain), "a bargain for rubies");
+        }
+        const Buy buy = CheapestCoinBuy(view);
+        if (buy.inShop && buy.price <= view.coins) {
+            ++shopBuys_;
+            ++tally_.weaponsBought;
+            return Action::Tap("shop.buy:" + std::to_string(buy.index), "the shop's row is the better buy");
+        }
+    }
+    return FirstUntried("shop", {Action::Tap("shop.close", "done shopping")});
+}
+
+BotBrain::Buy BotBrain::CheapestCoinBuy(const BotView& view) const {
+    // Per buy of the first weapon; the buy button wins a near tie (fewer taps).
+    const auto unitPrice = [&](int index, bool inShop) {
+        return view.prices[static_cast<size_t>(index)] / std::ldexp(1.0, index) * (inShop ? 1.05 : 1.0);
+    };
+    std::vector<std::pair<int, bool>> options;
+    if (view.buyIndex >= 0 && view.buyIndex < static_cast<int>(view.prices.size())) {
+        options.emplace_back(view.buyIndex, false);
+    }
+    if (view.IsVisible("shop")) {
+        for (int i = std::max(0, view.buyIndex - Knob("BOT_B", 2)); i < static_cast<int>(view.prices.size()); ++i) {
+            if (view.ShopOffers(i) && !view.ShopCostsRubies(i) && i != view.buyIndex) options.emplace_back(i, true);
+        }
+    }
+    // The best buy overall, and the best one the coins reach: a player takes
+    // the one in reach unless saving a little longer is clearly better.
+    Buy best, reach;
+    double bestUnit = 0, reachUnit = 0;
+    for (const auto& [index, inShop] : options) {
+        const double unit = unitPrice(index, inShop);
+        const double price = view.prices[static_cast<size_t>(index)];
+        if (best.index < 0 || unit < bestUnit) {
+            best = {index, inShop, price};
+            bestUnit = unit;
+        }
+        if (price <= view.coins && (reach.index < 0 || unit < reachUnit)) {
+            reach = {index, inShop, price};
+            reachUnit = unit;
+        }
+    }
+    if (reach.index >= 0 && reachUnit <= bestUnit * SAVE_UP_FACTOR) return reach;
+    return best;
+}
+
+int BotBrain::RubyBargain(const BotView& view) const {
+    if (!view.IsVisible("shop")) return -1;
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(view.rubyPrices.size()); ++i) {
+        if (!view.ShopOffers(i) || !view.ShopCostsRubies(i)) continue;
+        const double price = view.rubyPrices[static_cast<size_t>(i)];
+        if (price >= 0 && price <= RUBY_BARGAIN && price <= view.rubies) best = i;
+    }
+    return best;
+}
+
+bool BotBrain::WantsSpin(const BotView& view) const {
+    return view.IsVisible("wheel") && view.rubies >= Const::WHEEL_SPIN_COST;
+}
+
+bool BotBrain::WantsBoost(const BotView& view) const {
+    if (view.boostRunning || !view.IsVisible("speed")) return false;
+    int guns = 0;
+    for (const BotView::Socket& s : view.sockets) guns += s.weapon && !s.broken;
+    if (guns < BOOST_MIN_GUNS) return false;
+    if (watchVideos_ && view.speedVideosLeft > 0) return true;
+    // A spin goes further than a boost: rubies for a spin are kept for one.
+    return view.rubies >= Const::SPEED_BOOST_COST && view.rubies < Const::WHEEL_SPIN_COST;
+}
+
+BotBrain::Action BotBrain::Board(const BotView& view) {
+    const int levels = static_cast<int>(view.prices.size());
+    // Crates: a tap opens them.
+    for (const BotView::Cell& c : view.cells) {
+        if (c.piece && c.piece->crate && !c.piece->opened) return Action::Tap(Cell(c.index), "open a crate");
+    }
+    // Merges, the highest pair first.
+    int pairFrom = -1, pairTo = -1, pairLevel = 0;
+    std::map<int, int> firstOfLevel;
+    for (const BotView::Cell& c : view.cells) {
+        if (!c.piece || !Usable(*c.piece)) continue;
+        const int level = c.piece->level;
+        if (levels > 0 && level >= levels) continue;  // the top weapon merges no further
+        const auto it = firstOfLevel.find(level);
+        if (it == firstOfLevel.end()) {
+            firstOfLevel[level] = c.index;
+        } else if (level > pairLevel) {
+            pairFrom = c.index;
+            pairTo = it->second;
+            pairLevel = level;
+        }
+    }
+    if (pairFrom >= 0) {
+        ++tally_.merges;
+        return Action::Drag(Cell(pairFrom), Cell(pairTo), "merge two of level " + std::to_string(pairLevel));
+    }
+    // The firing line: full, with the best weapons the board can spare.
+    const Spares spares = FindSpares(view);
+    for (const BotView::Socket& s : view.sockets) {
+        if (s.weapon && s.broken && view.IsVisible(Socket(s.index))) {
+            reloadIntent_ = Intent::Worn;
+            reloadLevel_ = s.weapon->level;
+            return Action::Tap(Socket(s.index), "a weapon wore out");
+        }
+    }
+    for (const BotView::Socket& s : view.sockets) {
+        if (s.weapon || s.locked || !view.IsVisible(Socket(s.index))) continue;
+        // The bonus socket gives its weapon back: the kept one may fire there.
+        const int pick = s.bonus && spares.kept >= 0 ? spares.kept : spares.best;
+        if (pick < 0) continue;
+        return Action::Drag(Cell(pick), Socket(s.index),
+                            "fill a socket with level " + std::to_string(LevelAt(view, pick)));
+    }
+    // A much better spare replaces the weakest gun.
+    if (spares.best >= 0) {
+        int weakest = -1, weakestLevel = 0;
+        for (const BotView::Socket& s : view.sockets) {
+            if (!s.weapon || s.broken || s.bonus || !view.IsVisible(Socket(s.index))) continue;
+            if (weakest < 0 || s.weapon->level < weakestLevel) {
+                weakest = s.index;
+                weakestLevel = s.weapon->level;
+            }
+        }
+        if (weakest >= 0 && LevelAt(view, spares.best) >= weakestLevel + UPGRADE_STEP) {
+            reloadIntent_ = Intent::Upgrade;
+            reloadLevel_ = weakestLevel;
+            return Action::Tap(Socket(weakest), "make room for a better gun");
+        }
+    }
+    // Buy where a coin goes furthest.
+    if (view.EmptyCells() > Knob("BOT_FREE", 0) && view.IsVisible("buy")) {
+        const Buy buy = CheapestCoinBuy(view);
+        if (buy.index >= 0 && buy.price <= view.coins) {
+            if (!buy.inShop) {
+                ++tally_.weaponsBought;
+                return Action::Tap("buy", "buy a weapon");
+            }
+            return Action::Tap("shop", "the shop sells it cheaper");
+        }
+        if (RubyBargain(view) >= 0) return Action::Tap("shop", "a bargain for rubies in the shop");
+    }
+    // Rubies: a spin, or a boost while the guns fire.
+    if (WantsSpin(view)) return Action::Tap("wheel", "rubies for a spin");
+    if (WantsBoost(view)) return Action::Tap("speed", "boost the guns");
+    if (watchVideos_ && view.adState == "ready") {
+        if (view.wheelVideosLeft > 0 && view.IsVisible("wheel")) return Action::Tap("wheel", "a free spin");
+        for (const BotView::Socket& s : view.sockets) {
+            if (s.bonus && s.locked && view.IsVisible(Socket(s.index))) {
+                return Action::Tap(Socket(s.index), "open the bonus socket for a video");
+            }
+        }
+        if (view.helicopterTappable && view.IsVisible("helicopter")) {
+            return Action::Tap("helicopter", "the helicopter brings coins");
+        }
+        if (view.IsVisible("ruby") && view.gameTime - lastRubyVideo_ > RUBY_VIDEO_EVERY &&
+            view.rubies < Const::WHEEL_SPIN_COST) {
+            return Action::Tap("ruby", "free rubies");
+        }
+    }
+    // New buttons are worth a look (the guide brings them out one by one).
+    if (view.helicopterTappable && view.IsVisible("helicopter") && !explored_["helicopter"]) {
+        explored_["helicopter"] = true;
+        return Action::Tap("helicopter", "what does the helicopter bring?");
+    }
+    for (const BotView::Socket& s : view.sockets) {
+        const std::string name = Socket(s.index);
+        if (s.bonus && s.locked && view.IsVisible(name) && !explored_[name]) {
+            explored_[name] = true;
+            return Action::Tap(name, "what is the locked socket?");
+        }
+    }
+    for (const char* button : {"shop", "speed", "wheel"}) {
+        if (view.IsVisible(button) && !explored_[button]) {
+            explored_[button] = true;
+            return Action::Tap(button, std::string("a look at the new ") + button + " button");
+        }
+    }
+    // A full board with nothing to merge and nowhere to shoot: sell the
+    // weakest weapon for half its price to make room.
+    if (view.EmptyCells() == 0) {
+        int weakest = -1;
+        for (const BotView::Cell& c : view.cells) {
+            if (!c.piece || !Usable(*c.piece)) continue;
+            if (weakest < 0 || c.piece->level < view.cells[static_cast<size_t>(weakest)].piece->level) {
+                weakest = c.index;
+            }
+        }
+        if (weakest >= 0 && view.cells[static_cast<size_t>(weakest)].piece->level < view.HighestWeapon()) {
+            ++tally_.trashed;
+            return Action::Drag(Cell(weakest), "trash", "sell the weakest weapon to make room");
+        }
+    }
+    return Action::Wait(1.0, true, "nothing worth doing");
+}

@@ -1,0 +1,107 @@
+#include "bot/BotRecord.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "bot/BotOptions.h"
+
+namespace {
+
+// Numbers with the game's suffixes (12.3K, 4.5M), so the table reads like the screen.
+std::string Short(double value) {
+    static const char* const SUFFIXES[] = {"", "K", "M", "B", "T", "Q", "W"};
+    size_t step = 0;
+    while (std::abs(value) >= 1000 && step + 1 < std::size(SUFFIXES)) {
+        value /= 1000;
+        ++step;
+    }
+    if (std::abs(value) >= 1000) return fmt::format("{:.2e}{}", value, SUFFIXES[step]);
+    if (step == 0) return fmt::format("{:.0f}", value);
+    return fmt::format("{:.1f}{}", value, SUFFIXES[step]);
+}
+
+}  // namespace
+
+void BotRecord::Add(const Sample& sample) {
+    samples_.push_back(sample);
+    end_ = std::max(end_, sample.time);
+}
+
+void BotRecord::SeeWall(double time, int level) {
+    end_ = std::max(end_, time);
+    if (walls_.empty()) {
+        walls_.emplace_back(0.0, level);
+        return;
+    }
+    if (level > walls_.back().second) walls_.emplace_back(time, level);
+}
+
+void BotRecord::Idle(double start, double end) {
+    if (end - start > longestIdle_) {
+        longestIdle_ = end - start;
+        longestIdleAt_ = start;
+    }
+}
+
+double BotRecord::LongestWallGap(double within, double* at) const {
+    double longest = 0, from = 0, last = 0;
+    for (const auto& [time, level] : walls_) {
+        if (time > within) break;
+        if (time - last > longest) {
+            longest = time - last;
+            from = last;
+        }
+        last = time;
+    }
+    const double end = std::min(end_, within);
+    if (end - last > longest) {
+        longest = end - last;
+        from = last;
+    }
+    if (at) *at = from;
+    return longest;
+}
+
+double BotRecord::WallReachedAt(int level) const {
+    for (const auto& [time, reached] : walls_) {
+        if (reached >= level) return time;
+    }
+    return -1;
+}
+
+std::string BotRecord::Table(double longestIdle) const {
+    std::string out = fmt::format("| {:>9} | {:>10} | {:>14} | {:>11} | {:>9} | {:>6} | {:>12} |\n", "game time",
+                                  "wall level", "highest weapon", "coins / sec", "coins", "rubies", "longest idle");
+    out += fmt::format("|{:-<11}|{:-<12}|{:-<16}|{:-<13}|{:-<11}|{:-<8}|{:-<14}|\n", "", "", "", "", "", "", "");
+    // Rows at round times, then the end; the idle column is the run's longest.
+    static const double MARKS[] = {600, 1800, 3600, 7200, 10800, 14400, 18000, 36000, 72000};
+    std::vector<const Sample*> rows;
+    size_t next = 0;
+    for (const Sample& s : samples_) {
+        while (next < std::size(MARKS) && s.time >= MARKS[next]) {
+            if (rows.empty() || rows.back() != &s) rows.push_back(&s);
+            ++next;
+        }
+    }
+    if (!samples_.empty() && (rows.empty() || rows.back() != &samples_.back())) rows.push_back(&samples_.back());
+    for (const Sample* s : rows) {
+        const bool last = s == &samples_.back();
+        out += fmt::format("| {:>9} | {:>10} | {:>14} | {:>11} | {:>9} | {:>6} | {:>12} |\n",
+                           BotOptions::FormatDuration(s->time), s->wallLevel, s->weaponLevel,
+                           Short(s->earningPerSec), Short(s->coins), Short(s->rubies),
+                           last ? BotOptions::FormatDuration(longestIdle) : "");
+    }
+    return out;
+}
+
+std::string BotRecord::Csv() const {
+    std::string out = "time,wall_level,weapon_level,coins_per_sec,coins,rubies\n";
+    for (const Sample& s : samples_) {
+        out += fmt::format("{:.1f},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel, s.earningPerSec, s.coins,
+                           s.rubies);
+    }
+    return out;
+}

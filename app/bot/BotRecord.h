@@ -1,0 +1,48 @@
+#pragma once
+// What the bot writes down as it plays: a sample of the player's progress
+// every so often, the moment each wall fell, the longest stretch with nothing
+// worth doing, and from these the closing table, the samples file and the
+// machine-readable summary the regression test reads.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+class BotRecord {
+public:
+    struct Sample {
+        double time = 0;  // game time played, over every session
+        int wallLevel = 0;
+        int weaponLevel = 0;  // the highest weapon level reached
+        double earningPerSec = 0;
+        double coins = 0;
+        double rubies = 0;
+    };
+
+    void Add(const Sample& sample);
+    // Called with every look at the screen; notes when the wall level rises.
+    void SeeWall(double time, int level);
+    // An idle stretch (nothing worth doing) from `start` to `end` of game time.
+    void Idle(double start, double end);
+
+    const std::vector<Sample>& Samples() const { return samples_; }
+    double LongestIdle() const { return longestIdle_; }
+    double LongestIdleAt() const { return longestIdleAt_; }
+    // The longest wait for the next wall, counted from the run's start, within
+    // the first `within` seconds of play (a wall still standing at the end
+    // counts up to the end).
+    double LongestWallGap(double within, double* at = nullptr) const;
+    // The game time at which the wall level first reached `level`, or -1.
+    double WallReachedAt(int level) const;
+
+    // The closing table: rows at a few round times and the final one.
+    std::string Table(double longestIdle) const;
+    std::string Csv() const;
+
+private:
+    std::vector<Sample> samples_;
+    std::vector<std::pair<double, int>> walls_;  // (time, level) at each rise
+    double longestIdle_ = 0;
+    double longestIdleAt_ = 0;
+    double end_ = 0;
+};

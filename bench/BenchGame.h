@@ -1,0 +1,319 @@
+#pragma once
+// What the game's benchmarks share: a throw-away data folder, the real game
+// run inside the benchmark process, the save of a long-played game to start it
+// on, a busy home scene, and the game binary run as a child process (start-up
+// and memory are properties of the whole program, not of a function).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "App.h"
+#include "board/MergingManager.h"
+#include "board/MergingPlace.h"
+#include "board/Weapon.h"
+#include "boosters/Helicopter.h"
+#include "boosters/SpeedX2Dialog.h"
+#include "economy/CurrencyController.h"
+#include "firing/ShootWeapon.h"
+#include "firing/WallManager.h"
+#include "firing/WeaponSocket.h"
+#include "firing/WeaponSocketLocked.h"
+#include "firing/WeaponSocketManager.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "session/CPrefStore.h"
+#include "session/CUtils.h"
+#include "session/HomeController.h"
+#include "session/Utils.h"
+
+extern char** environ;
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using Dravik::Utils;
+
+// 2026-12-23 12:00 local time, as the scene tests use: no day turns over
+// during a benchmark.
+inline constexpr double START_TIME = 1798027200.0;
+// What "a long-played game" means here.
+inline constexpr int LONG_PLAYED_KEYS = 60;
+inline constexpr int FULL_BOARD_CELLS = 12;
+inline constexpr int PLAIN_SOCKETS = 4;
+inline constexpr int BONUS_SOCKET = 4;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "bl-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& Path() const { return path_; }
+    bool Ok() const { return !path_.empty(); }
+
+  private:
+    fs::path path_;
+};
+
+// The game's info lines would drown the benchmark's table.
+class QuietLog {
+  public:
+    QuietLog() {
+        platform::Log::SetSink([](platform::LogLevel, const std::string&) {});
+    }
+    ~QuietLog() { platform::Log::SetSink({}); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
+inline Options GameOptions(const fs::path& dataDir, bool headless, double startTime = START_TIME) {
+    Options o;
+    o.headless = headless;
+    o.dataDir = dataDir.string();
+    o.assets = BL_SOURCE_ASSETS;
+    o.startTime = startTime;
+    return o;
+}
+
+// The whole game in this process, as a scripted run has it (fake clocks):
+// headless, or with the window under whatever SDL video driver is set.
+class Game {
+  public:
+    explicit Game(const fs::path& dataDir, bool headless = true, double startTime = START_TIME)
+        : app_(std::make_unique<App>(GameOptions(dataDir, headless, startTime))) {
+        int code = 0;
+        ok_ = app_->Start(code) && HomeController::instance != nullptr;
+    }
+    ~Game() {
+        if (ok_) app_->Quit();
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool Ok() const { return ok_; }
+    App& GetApp() { return *app_; }
+    HomeController& Home() { return *HomeController::instance; }
+    platform::Scene& GetScene() { return app_->CurrentScene(); }
+
+  private:
+    std::unique_ptr<App> app_;
+    bool ok_ = false;
+};
+
+// Every flag a finished guide leaves behind.
+inline void FinishTheGuide() {
+    Utils::SetBuyedWeapon(20);
+    Utils::SetMergedWeapon();
+    Utils::SetShootWeapon();
+    Utils::SetSocketPanel();
+    Utils::SetReloadWeapon();
+    Utils::SetLockedSocket();
+    Utils::SetShopUnlock();
+    Utils::SetSpeedUpButton();
+    Utils::SetSpeedUpUnlock();
+    Utils::SetHelicopterUnlock();
+    Utils::SetWheelOfFortuneButton();
+    Utils::SetWheelOfFortuneUnlock();
+}
+
+// Puts a new weapon of `index` into `socket` the way a drop does: plain
+// sockets take it off the board, the bonus socket leaves it on its cell.
+inline Weapon* SocketAWeapon(HomeController& home, int index, MergingPlace* cell, WeaponSocket* socket) {
+    Weapon* weapon = home.SpawnAWeapon(index, cell, false, -1, socket);
+    if (weapon) weapon->StartShoot();
+    return weapon;
+}
+
+// Writes the save of a long-played game into `dataDir`: the guide finished,
+// twenty weapon levels reached, a full board of 12 cells, four plain sockets
+// and the open bonus socket firing, and 60 stored keys in all. False when the
+// game would not start.
+inline bool MakeLongPlayedGame(const fs::path& dataDir) {
+    {
+        Game first(dataDir);
+        if (!first.Ok()) return false;
+        FinishTheGuide();
+        Utils::SetNumOfPlaces(FULL_BOARD_CELLS);
+        Utils::SetUnlockedWeaponLevel(20);
+        Utils::SetCurrentWeaponIndex(17);
+        Utils::SetUnlockedSocketLevel(3);
+        Utils::SetPlayerLevel(14);
+        Utils::SetXPPoint(35);
+        Utils::SetPassLevelPoint(40);
+        for (int i = 0; i < 20; ++i) Utils::SetPrice(i, Utils::GetPrice(i) * 3.5f);
+        CurrencyController::SetBalance(CurrencyController::COIN, 4.2e15f);
+        CurrencyController::SetBalance(CurrencyController::RUBY, 340);
+        CurrencyController::SetBalance(CurrencyController::SPEED, 1200);
+        for (int c = 0; c < CurrencyController::COUNT; ++c) CurrencyController::SetTotalEarning(c, 9.9e16f);
+    }
+    Game game(dataDir);
+    if (!game.Ok()) return false;
+    HomeController& home = game.Home();
+    MergingManager& board = *home.mergingManager;
+    if (static_cast<int>(board.places.size()) != FULL_BOARD_CELLS) return false;
+    for (int s = 0; s < PLAIN_SOCKETS; ++s)
+        SocketAWeapon(home, 12 + s, board.GetPlace(s), home.socketManager->GetSocket(s));
+    for (int c = 0; c < FULL_BOARD_CELLS; ++c) home.SpawnAWeapon(4 + c, board.GetPlace(c), false, -1, nullptr);
+    auto* bonus = home.socketManager->GetSocket(BONUS_SOCKET)->AsBonusSocket();
+    if (!bonus) return false;
+    bonus->UnlockSocket();
+    bonus->AddSocketTime(24 * 3600);
+    Weapon* lent = board.GetPlace(FULL_BOARD_CELLS - 1)->GetWeapon();
+    lent->weaponSocket = bonus;
+    lent->StartShoot();
+    game.GetApp().Advance(1.0);
+    // The rest of a long game's keys: the ruby prices of the levels seen.
+    for (int i = 0; static_cast<int>(CPrefStore::Store()->Keys().size()) < LONG_PLAYED_KEYS; ++i)
+        Utils::SetPriceRuby(i, Utils::GetPriceRuby(i) + 1);
+    CPrefStore::Save();
+    return true;
+}
+
+// Makes the running home scene as busy as it gets: the boost on for two hours
+// (every socket fires twice as fast and the coin rain falls), the bonus socket
+// open as long, the helicopter patrolling, and weapons that never wear out, so
+// every socket keeps firing. The restored weapons take their sockets 0.5 s
+// apart, so this first plays three seconds of the restart.
+inline void MakeBusy(Game& game) {
+    HomeController& home = game.Home();
+    game.GetApp().Advance(3.0);
+    home.speedX2Dialog->EarnSpeedX2(2 * 3600);
+    if (auto* bonus = home.socketManager->GetSocket(BONUS_SOCKET)->AsBonusSocket())
+        bonus->AddSocketTime(2 * 3600);
+    for (WeaponSocket* socket : home.socketManager->socketList) {
+        if (Weapon* w = socket->socketWeapon.Get()) w->durability = w->maxDurability = 1 << 30;
+    }
+    if (home.helicopter) home.helicopter->SpawnHelicopter();
+    game.GetApp().Advance(1.0);
+}
+
+// The helicopter patrols a few legs and leaves; a busy scene keeps calling it.
+inline void KeepTheHelicopterBusy(HomeController& home) {
+    if (home.helicopter && home.helicopter->GetState() == Helicopter::State::Away)
+        home.helicopter->SpawnHelicopter();
+}
+
+// How many sockets hold a weapon that is firing.
+inline int FiringSockets(HomeController& home) {
+    int firing = 0;
+    for (WeaponSocket* socket : home.socketManager->socketList) {
+        const Weapon* w = socket->socketWeapon.Get();
+        const ShootWeapon* copy = w ? w->shootWeapon.Get() : nullptr;
+        if (copy && copy->IsFiring()) ++firing;
+    }
+    return firing;
+}
+
+// ---- The game as a child process -------------------------------------------
+
+struct ChildRun {
+    bool ok = false;
+    int exitCode = -1;
+    double toMarkSeconds = 0;  // from the spawn to the first byte on the mark pipe
+    double totalSeconds = 0;   // from the spawn to its exit
+    long maxRssKb = 0;         // the child's peak resident set
+    double cpuSeconds = 0;     // user + system time of the child
+};
+
+// Runs the game binary with `args`; the child's fd 3 is a pipe whose first
+// byte marks a moment of its run (a script's "dump /dev/fd/3"). `env` adds to
+// the environment.
+inline ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    ChildRun run;
+    int mark[2];
+    if (pipe(mark) != 0) return run;
+    std::vector<std::string> argStore{BL_BINARY};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    envStore.insert(envStore.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, mark[1], 3);
+    posix_spawn_file_actions_addclose(&actions, mark[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(mark[1]);
+    if (rc != 0) {
+        close(mark[0]);
+        return run;
+    }
+    char byte = 0;
+    ssize_t got = 0;
+    do {
+        got = read(mark[0], &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    const auto marked = Clock::now();
+    // Drain the rest so the child never blocks on a full pipe.
+    char sink[4096];
+    while (read(mark[0], sink, sizeof sink) > 0) {
+    }
+    close(mark[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    const auto ended = Clock::now();
+    run.ok = got == 1 && WIFEXITED(status);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.toMarkSeconds = std::chrono::duration<double>(marked - start).count();
+    run.totalSeconds = std::chrono::duration<double>(ended - start).count();
+    run.maxRssKb = usage.ru_maxrss;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return run;
+}
+
+inline bool WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Copies a data folder (the store and its journal) so every run starts from
+// the same save.
+inline bool CopyDataDir(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    fs::create_directories(to, ec);
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (entry.path().filename() == platform::KeyValueStore::LOCK_NAME) continue;
+        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+}  // namespace bench

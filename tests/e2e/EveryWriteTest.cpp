@@ -1,0 +1,101 @@
+// A crash can come after any write to disk. Rather than hoping a kill lands
+// in the right microsecond, these tests look at every single write of a
+// played game: what the store holds right after each one is what a crash at
+// that moment would leave, and each of those must be a save the player can
+// live with (see SaveAudit.h).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <iostream>
+#include <vector>
+
+#include "SaveAudit.h"
+#include "common/HomeFixture.h"
+#include "session/CPrefStore.h"
+
+namespace {
+
+class EveryWriteTest : public HomeFixture {
+protected:
+    // From now on, remembers what every write to disk leaves in the file.
+    void RecordWrites() {
+        auto original = CPrefStore::beforeSave;
+        CPrefStore::beforeSave = [this, original] {
+            if (original) original();
+            // Nothing changes between here and the write itself, so this is
+            // exactly what the file holds once the write is done.
+            writes_.push_back(CPrefStore::DumpPlain());
+        };
+    }
+
+    // A game well under way: coins and rubies to spend, the guide behind.
+    void Seed() {
+        CPrefStore::SetFloat("coin", COINS);
+        CPrefStore::SetFloat("ruby", RUBIES);
+        CPrefStore::SetBool("wheel_fortune_unlock", true);
+        Restart();
+    }
+
+    // Buys, merges, fills the sockets, lets them shoot and reloads them, for
+    // `rounds` rounds.
+    void Play(int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            for (int i = 0; i < 3; ++i) Tap("buy");
+            Back();  // whatever panel a new level or a wall opened
+            const int cells = static_cast<int>(Dump()["cells"].size());
+            for (int from = 0; from < cells; ++from) {
+                for (int to = from + 1; to < cells; ++to) Drag(Cell(from), Cell(to));
+            }
+            Wait(0.6);  // the merges land
+            Back();
+            Drag(Cell(round % cells), "socket:" + std::to_string(round % 4));
+            Wait(1.0 + round % 3);
+            Back();
+            for (const auto& socket : Dump()["sockets"]) {
+                std::cout << "round " << round << " socket " << socket["index"] << " broken " << socket["broken"] << " panels " << Dump()["panels"] << std::endl;
+                if (!socket["broken"].get<bool>()) continue;
+                Tap("socket:" + std::to_string(socket["index"].get<int>()));
+                Tap("reload.pay");
+            }
+        }
+    }
+    static std::string Cell(int index) { return "cell:" + std::to_string(index); }
+
+    // Every recorded write, audited; the first few faults are reported.
+    void ExpectEveryWriteSound(const AuditRules& rules) {
+        int bad = 0;
+        for (size_t i = 0; i < writes_.size() && bad < 5; ++i) {
+            const SaveAudit audit = AuditSave(writes_[i], rules);
+            if (audit.Ok()) continue;
+            ++bad;
+            ADD_FAILURE() << "a crash right after write " << i << " of " << writes_.size() << " would leave:\n"
+                          << audit.Describe();
+        }
+    }
+
+    std::vector<PlainStore> writes_;
+    static constexpr float COINS = 20000;
+    static constexpr float RUBIES = 3000;
+    const AuditRules rules_{.startCoins = COINS, .seededRubies = RUBIES};
+};
+
+TEST_F(EveryWriteTest, ACrashAfterAnyWriteLeavesEveryPurchaseAndEveryCoin) {
+    Seed();
+    RecordWrites();
+    Play(40);
+    { Tap("socket:3"); auto o = Dump()["objects"]; for (auto& x : o) if (x["active"].get<bool>() && (x["name"]=="pay"||x["name"]=="watch"||x["name"]=="dismantle"||x["name"]=="close"||x["name"]=="reload")) std::cout << x << std::endl; }
+    { auto d = Dump(); std::cout << d["balances"] << d["cells"] << d["sockets"] << d["panels"] << d["guide"] << d["toasts"] << d["wall"] << std::endl; }
+    ASSERT_GT(writes_.size(), 100u) << "the play never got going";
+    const SaveAudit last = AuditSave(writes_.back(), rules_);
+    EXPECT_GT(last.purchases, 10) << "the play should have bought plenty";
+    EXPECT_GT(last.totalCoin, 0) << "and the weapons should have earned";
+    ExpectEveryWriteSound(rules_);
+
+    // And the game that starts from the last of them has it all.
+    Restart();
+    const SaveAudit restarted = AuditSave(CPrefStore::DumpPlain(), rules_);
+    EXPECT_TRUE(restarted.Ok()) << restarted.Describe();
+    EXPECT_EQ(restarted.purchases, last.purchases);
+}
+
+}  // namespace
