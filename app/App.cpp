@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "session/GameConfig.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Signals.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/AnalyticsManager.h"
@@ -99,6 +101,9 @@ bool App::Start(int& exitCode) {
     assetsDir_ = FindAssets(options_.assets);
     Log::Info("assets from {}", assetsDir_);
     const bool scripted = options_.headless || !options_.script.empty() || !options_.screenshot.empty();
+    scripted_ = scripted;
+    // Scripted runs repeat exactly unless told otherwise; a player gets a fresh game.
+    Random::Seed(options_.seed.value_or(scripted ? 1u : std::random_device{}()));
     if (scripted) {
         const double start = options_.startTime ? *options_.startTime : SystemWallClock().Now();
         auto fake = std::make_unique<FakeWallClock>(start);
@@ -297,7 +302,8 @@ void App::Step(float dt) {
     if (scene_->QuitRequested()) Quit();
     if (const int next = scene_->RequestedScene(); next >= 0 && !quit_) ChangeScene(next);
     if (quit_) return;
-    if (!options_.headless) scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820));
+    // A scripted run draws only the frames it takes pictures of.
+    if (!options_.headless && !scripted_) Draw();
 }
 
 void App::Advance(double seconds) {
@@ -383,7 +389,7 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
             case K::Shot:
                 if (options_.headless) {
                     Log::Warn("script line {}: shot needs the window backend; skipped", c.line);
-                } else if (!backend_->renderer->SavePng(c.path)) {
+                } else if (Draw(); !backend_->renderer->SavePng(c.path)) {
                     std::cerr << "breachline: script line " << c.line << ": could not write " << c.path << "\n";
                     return 1;
                 }
@@ -394,7 +400,10 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
     return exitCode_;
 }
 
+void App::Draw() { scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820)); }
+
 int App::TakeScreenshot(const std::string& path) {
+    Draw();
     if (!backend_->renderer->SavePng(path)) {
         std::cerr << "breachline: could not write the screenshot " << path << "\n";
         return 1;

@@ -96,6 +96,8 @@ private:
     std::unique_ptr<platform::Scene> scene_;
     int sceneIndex_ = 1;
     std::string assetsDir_;
+    void Draw();
+    bool scripted_ = false;  // time moves only when the script says (fake clocks)
     bool paused_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;

@@ -11,6 +11,7 @@
 
 #include "boosters/BoosterPanel.h"
 #include "boosters/WheelWedge.h"
+#include "platform/Random.h"
 
 namespace platform {
 class ContentFile;
@@ -73,10 +74,11 @@ class WheelOfFortune : public BoosterPanel {
     void Layout();
     void RefreshCaptions();
 
-    std::mt19937 random_{0x3ee1};
+    std::mt19937 random_{platform::Random::Next()};
     std::vector<platform::Label*> captions_;
     platform::Sprite* pointer_ = nullptr;
     int turning_ = 0;
     int lastWedge_ = -1;
     int lastTarget_ = -1;
 };
+

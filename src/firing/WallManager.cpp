@@ -1,4 +1,5 @@
 #include "firing/WallManager.h"
+#include "platform/Random.h"
 
 #include <fmt/format.h>
 
@@ -34,10 +35,7 @@ constexpr float FALL_SHRINK = 0.12f;
 constexpr int WALL_ART_COUNT = 10;
 constexpr int CRACK_ART_COUNT = 3;
 
-std::mt19937& Random() {
-    static std::mt19937 engine(0x5a11);
-    return engine;
-}
+std::mt19937& Random() { return platform::Random::Engine(); }
 
 }  // namespace
 

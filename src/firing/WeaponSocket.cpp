@@ -1,4 +1,5 @@
 #include "firing/WeaponSocket.h"
+#include "platform/Random.h"
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -12,10 +13,7 @@ namespace {
 // Coins burst where the shot lands: this far above the socket, on the wall.
 constexpr float BURST_RISE = 2.1f;
 
-std::mt19937& Random() {
-    static std::mt19937 engine(0x50c3);
-    return engine;
-}
+std::mt19937& Random() { return platform::Random::Engine(); }
 
 platform::Vec3 RandomInsideUnitSphere() {
     std::uniform_real_distribution<float> d(-1.f, 1.f);
@@ -111,3 +109,4 @@ nlohmann::json WeaponSocket::Describe() const {
             {"earningPerSec", earningPerSec},
             {"damagePerSec", damagePerSec}};
 }
+
