@@ -3,6 +3,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "platform/TextureLibrary.h"
 #include "session/ConfigController.h"
 #include "session/GameConfig.h"
 #include "session/HomeController.h"
@@ -80,17 +81,22 @@ HomeController* HomeScene::Build(Scene& scene, const std::string& assetsDir) {
 // ---- Background --------------------------------------------------------------
 
 void HomeScene::BuildBackground(Scene& scene, HomeController&) {
-    // Flat bands first, so the scene reads even before the art is drawn.
-    auto band = [&](const char* name, float y, float h, unsigned rgb) {
-        scene.Create<Shape>(nullptr, name, Shape::Form::Rect, Vec2{5.625f, h}, Color::Rgb(rgb))->localPosition = {
-            0, y, 0};
-    };
-    band("sky", 3.0f, 4.0f, 0x4f86c6);
-    band("deck", 0.6f, 1.0f, 0x5b6170);
-    band("floor", -2.9f, 4.2f, 0x2b2f36);
+    // Flat bands where the art is missing, so the scene still reads. The art
+    // covers the whole canvas: under it they would only cost drawing (with
+    // software drawing, a few milliseconds every frame).
+    const TextureLibrary* library = scene.Textures();
+    if (!library || !library->Exists("background")) {
+        auto band = [&](const char* name, float y, float h, unsigned rgb) {
+            auto* shape = scene.Create<Shape>(nullptr, name, Shape::Form::Rect, Vec2{5.625f, h}, Color::Rgb(rgb));
+            shape->localPosition = {0, y, 0};
+            shape->drawOrder = -2;
+        };
+        band("sky", 3.0f, 4.0f, 0x4f86c6);
+        band("deck", 0.6f, 1.0f, 0x5b6170);
+        band("floor", -2.9f, 4.2f, 0x2b2f36);
+    }
     auto* art = scene.Create<Sprite>(nullptr, "backdrop", "background", Vec2{5.625f, 10.f});
     art->drawOrder = -1;
-    for (Object* o : {scene.Find("sky"), scene.Find("deck"), scene.Find("floor")}) o->drawOrder = -2;
 }
 
 // ---- Counters ----------------------------------------------------------------

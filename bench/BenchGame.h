@@ -28,6 +28,7 @@
 #include "boosters/Helicopter.h"
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
+#include "economy/LevelUpBonus.h"
 #include "firing/ShootWeapon.h"
 #include "firing/WallManager.h"
 #include "firing/WeaponSocket.h"
@@ -160,6 +161,8 @@ inline bool MakeLongPlayedGame(const fs::path& dataDir) {
         Utils::SetPlayerLevel(14);
         Utils::SetXPPoint(35);
         Utils::SetPassLevelPoint(40);
+        // Walls that hold a while against these weapons, as in a long game.
+        Utils::SetWallLevel(19);
         for (int i = 0; i < 20; ++i) Utils::SetPrice(i, Utils::GetPrice(i) * 3.5f);
         CurrencyController::SetBalance(CurrencyController::COIN, 4.2e15f);
         CurrencyController::SetBalance(CurrencyController::RUBY, 340);
@@ -189,6 +192,14 @@ inline bool MakeLongPlayedGame(const fs::path& dataDir) {
     return true;
 }
 
+// What a player at a busy home screen does: the helicopter patrols a few legs
+// and leaves, so it is called again; a level bonus offered is claimed at once.
+inline void KeepItBusy(HomeController& home) {
+    if (home.helicopter && home.helicopter->GetState() == Helicopter::State::Away)
+        home.helicopter->SpawnHelicopter();
+    if (home.levelBonus && home.levelBonus->IsActive()) home.levelBonus->ClaimClick();
+}
+
 // Makes the running home scene as busy as it gets: the boost on for two hours
 // (every socket fires twice as fast and the coin rain falls), the bonus socket
 // open as long, the helicopter patrolling, and weapons that never wear out, so
@@ -203,15 +214,11 @@ inline void MakeBusy(Game& game) {
     for (WeaponSocket* socket : home.socketManager->socketList) {
         if (Weapon* w = socket->socketWeapon.Get()) w->durability = w->maxDurability = 1 << 30;
     }
-    if (home.helicopter) home.helicopter->SpawnHelicopter();
+    KeepItBusy(home);
     game.GetApp().Advance(1.0);
+    KeepItBusy(home);
 }
 
-// The helicopter patrols a few legs and leaves; a busy scene keeps calling it.
-inline void KeepTheHelicopterBusy(HomeController& home) {
-    if (home.helicopter && home.helicopter->GetState() == Helicopter::State::Away)
-        home.helicopter->SpawnHelicopter();
-}
 
 // How many sockets hold a weapon that is firing.
 inline int FiringSockets(HomeController& home) {
@@ -256,8 +263,10 @@ inline ChildRun RunGame(const std::vector<std::string>& args, const std::vector<
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, mark[1], 3);
+    // In this order: the read end may itself be fd 3.
     posix_spawn_file_actions_addclose(&actions, mark[0]);
+    posix_spawn_file_actions_adddup2(&actions, mark[1], 3);
+    if (mark[1] != 3) posix_spawn_file_actions_addclose(&actions, mark[1]);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     using Clock = std::chrono::steady_clock;

@@ -56,7 +56,7 @@ void BM_PayingShotPlainSocket(benchmark::State& state) { Shoot(state, 0); }
 BENCHMARK(BM_PayingShotPlainSocket)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true)
     ->UseRealTime();
 
 // The bonus socket never wears its weapon: the record stays as it was.
@@ -64,7 +64,7 @@ void BM_PayingShotBonusSocket(benchmark::State& state) { Shoot(state, BONUS_SOCK
 BENCHMARK(BM_PayingShotBonusSocket)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true)
     ->UseRealTime();
 
 }  // namespace

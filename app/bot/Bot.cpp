@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -164,7 +165,7 @@ int Bot::Run() {
 void Bot::Act(const BotBrain::Action& action) {
     const bool done = action.kind == BotBrain::Action::Kind::Tap
                           ? app_->Tap({action.from, {}})
-                          : app_->Drag({action.from, {}}, {action.to, {}});
+                          : app_->Drag({action.from, action.fromPoint}, {action.to, action.toPoint});
     if (!done) {
         // The brain only names what it saw; a miss means a name changed.
         if (++misses_ <= 10) {
@@ -193,18 +194,24 @@ void Bot::TakeBreak() {
 }
 
 void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
-    record_.SeeWall(now, view.wallLevel);
+    // Past the last wall picture the same wall comes back, but each one
+    // broken is still a level up: the bonus panel says which.
+    wallLevel_ = std::max({wallLevel_, view.wallLevel, view.bonusLevel});
+    record_.SeeWall(now, wallLevel_);
+    // Each bonus panel is a wall broken, also the last wall coming back.
+    if (view.bonusShown && !bonusSeen_) record_.WallBroken(now);
+    bonusSeen_ = view.bonusShown;
     if (guideDoneAt_ < 0 && GuideDone(dump)) {
         guideDoneAt_ = now;
         std::cout << fmt::format("bot {:>9}: the guide is done\n", BotOptions::FormatDuration(now)) << std::flush;
     }
     if (now >= nextSample_) {
-        record_.Add({now, view.wallLevel, view.unlockedLevel, view.earningPerSec, view.coins, view.rubies});
+        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins, view.rubies});
         nextSample_ = std::floor(now / SAMPLE_EVERY) * SAMPLE_EVERY + SAMPLE_EVERY;
     }
     if (now >= nextProgress_) {
         std::cout << fmt::format("bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies\n",
-                                 BotOptions::FormatDuration(now), view.wallLevel, view.unlockedLevel,
+                                 BotOptions::FormatDuration(now), wallLevel_, view.unlockedLevel,
                                  view.earningPerSec, view.coins, view.rubies)
                   << std::flush;
         nextProgress_ = std::floor(now / PROGRESS_EVERY) * PROGRESS_EVERY + PROGRESS_EVERY;
@@ -213,7 +220,7 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
 
 void Bot::Finish(const BotView& view, double now) {
     if (record_.Samples().empty() || record_.Samples().back().time < now) {
-        record_.Add({now, view.wallLevel, view.unlockedLevel, view.earningPerSec, view.coins, view.rubies});
+        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins, view.rubies});
     }
     if (app_) {
         // The last screen, for a closer look at how the run ended.
@@ -251,13 +258,13 @@ void Bot::Finish(const BotView& view, double now) {
     WriteFile(out / "progress.csv", record_.Csv());
     WriteFile(out / "report.md", "# " + title + "\n\n" + table + "\n```\n" + summary + "```\n");
     nlohmann::json walls = nlohmann::json::object();
-    for (int level = 1; level <= view.wallLevel; ++level) walls[std::to_string(level)] = record_.WallReachedAt(level);
+    for (int level = 1; level <= wallLevel_; ++level) walls[std::to_string(level)] = record_.WallReachedAt(level);
     const nlohmann::json json = {
         {"gameTime", now},
         {"seed", bot_.seed},
         {"watchVideos", bot_.watchVideos},
         {"breaks", breaksTaken_},
-        {"wallLevel", view.wallLevel},
+        {"wallLevel", wallLevel_},
         {"weaponLevel", view.unlockedLevel},
         {"coinsPerSec", view.earningPerSec},
         {"coins", view.coins},

@@ -58,5 +58,7 @@ private:
     double idleSince_ = -1;
     double guideDoneAt_ = -1;
     int misses_ = 0;
+    int wallLevel_ = 0;  // the player's level: walls broken
+    bool bonusSeen_ = false;
     int warningsAtStart_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/Math.h"
+
 #include "session/Const.h"
 
 namespace {
@@ -21,6 +23,17 @@ constexpr double RUBY_BARGAIN = 1;
 constexpr int SPARE_BELOW_TOP = 3;
 // A spare this many levels above the weakest gun takes its place.
 constexpr int UPGRADE_STEP = 2;
+// Scrolling the shop: the list's middle (UI units, y up), where a drag
+// starts (canvas pixels, on the rows' pictures, away from their buttons),
+// how far one drag goes, and how many drags a row is worth.
+constexpr double SHOP_LIST_MIDDLE = -40;
+// A row takes touches while its middle is inside the list's window.
+constexpr double SHOP_LIST_TOP = 760, SHOP_LIST_BOTTOM = -840;
+constexpr float SCROLL_X = 140, SCROLL_START = 1000;
+constexpr double SCROLL_REACH = 700;
+constexpr int SCROLLS_PER_ROW = 6;
+// A partner for a lone weapon is bought when it costs at most this share of the coins.
+constexpr double PARTNER_SHARE = 0.5;
 // A buy in reach is taken unless the best buy is this much cheaper per weapon.
 constexpr double SAVE_UP_FACTOR = 1.5;
 // Free rubies for a video: not more often than this (a player has a game to play).
@@ -79,6 +92,7 @@ BotBrain::Action BotBrain::Decide(const BotView& view) {
     attemptsPanel_.clear();
     attempts_.clear();
     shopBuys_ = 0;
+    scrolls_ = 0;
     return Board(view);
 }
 
@@ -184,7 +198,11 @@ BotBrain::Action BotBrain::Reload(const BotView& view) {
         if (view.adState == "loading") return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
     }
     // Rubies buy more elsewhere; the guide insists on one paid reload.
-    std::vector<Action> options = {Action::Tap("reload.dismantle", "dismantle the weapon")};
+    std::vector<Action> options;
+    if (view.guideHint == "reloadGuide" && view.rubies >= Const::RELOAD_COST) {
+        options.push_back(Action::Tap("reload.pay", "the guide asks for a reload"));
+    }
+    options.push_back(Action::Tap("reload.dismantle", "dismantle the weapon"));
     if (view.rubies >= Const::RELOAD_COST) options.push_back(Action::Tap("reload.pay", "reload with rubies"));
     options.push_back(Action::Tap("reload.close", "leave the weapon"));
     Action chosen = FirstUntried("reload", options);
@@ -213,21 +231,26 @@ BotBrain::Spares BotBrain::FindSpares(const BotView& view) {
     std::stable_sort(weapons.begin(), weapons.end(),
                      [](const BotView::Cell* a, const BotView::Cell* b) { return a->piece->level > b->piece->level; });
     if (weapons.empty()) return out;
-    // While other guns earn, the lone weapon at the top waits for its
-    // partner (it makes the next level), and weapons far below the best
-    // wait to be merged up rather than fire for little.
+    // With no gun earning, or no room left, the best weapon fires at once.
     const bool patient = working > 0 && !full;
-    size_t first = 0;
+    if (!patient) {
+        out.best = weapons[0]->index;
+        return out;
+    }
+    // Otherwise the line takes the weakest weapon that is still worth a
+    // socket: the ones above it are on their way to the next level (the
+    // lone one at the top waits for its partner), and the ones far below
+    // are better merged up than fired.
     const int top = weapons[0]->piece->level;
     const bool lone = weapons.size() < 2 || weapons[1]->piece->level < top;
-    if (patient && lone && top >= view.unlockedLevel - 1) {
+    size_t first = 0;
+    if (lone && top >= view.unlockedLevel - 1) {
         out.kept = weapons[0]->index;
         first = 1;
     }
-    for (size_t i = first; i < weapons.size(); ++i) {
-        if (patient && weapons[i]->piece->level < view.unlockedLevel - Knob("BOT_D", SPARE_BELOW_TOP)) break;
+    const int worth = view.unlockedLevel - Knob("BOT_D", SPARE_BELOW_TOP);
+    for (size_t i = first; i < weapons.size() && weapons[i]->piece->level >= worth; ++i) {
         out.best = weapons[i]->index;
-        break;
     }
     return out;
 }
@@ -235,18 +258,54 @@ BotBrain::Spares BotBrain::FindSpares(const BotView& view) {
 BotBrain::Action BotBrain::Shop(const BotView& view) {
     if (shopBuys_ < SHOP_BUYS_PER_VISIT && view.EmptyCells() > 0) {
         if (const int bargain = RubyBargain(view); bargain >= 0) {
+            if (!InReach(view, bargain)) return ScrollTo(view, bargain);
             ++shopBuys_;
+            scrolls_ = 0;
             ++tally_.rubyWeapons;
-            return Action::Tap("shop.buy:" + std::to_string(bargain), "a bargain for rubies");
+            return Action::Tap("shop." + Row(bargain), "a bargain for rubies");
+        }
+        if (const int partner = PartnerToBuy(view); partner >= 0) {
+            if (!InReach(view, partner)) return ScrollTo(view, partner);
+            ++shopBuys_;
+            scrolls_ = 0;
+            ++tally_.weaponsBought;
+            return Action::Tap("shop." + Row(partner), "a partner for a lone weapon");
         }
         const Buy buy = CheapestCoinBuy(view);
         if (buy.inShop && buy.price <= view.coins) {
+            if (!InReach(view, buy.index)) return ScrollTo(view, buy.index);
             ++shopBuys_;
+            scrolls_ = 0;
             ++tally_.weaponsBought;
-            return Action::Tap("shop.buy:" + std::to_string(buy.index), "the shop's row is the better buy");
+            return Action::Tap("shop." + Row(buy.index), "the shop's row is the better buy");
         }
     }
     return FirstUntried("shop", {Action::Tap("shop.close", "done shopping")});
+}
+
+std::string BotBrain::Row(int index) { return "buy:" + std::to_string(index); }
+
+bool BotBrain::InReach(const BotView& view, int index) {
+    // A row under the list's top or bottom band is drawn but takes no touch.
+    const auto row = view.rows.find(index);
+    return view.IsVisible(Row(index)) && row != view.rows.end() && row->second > SHOP_LIST_BOTTOM &&
+           row->second < SHOP_LIST_TOP;
+}
+
+BotBrain::Action BotBrain::ScrollTo(const BotView& view, int index) {
+    // Rows out of the list's window take no touch: drag the list until the
+    // row sits in the middle, a screen's height at most per drag.
+    const auto row = view.rows.find(index);
+    if (row == view.rows.end() || ++scrolls_ > SCROLLS_PER_ROW) {
+        scrolls_ = 0;
+        return FirstUntried("shop", {Action::Tap("shop.close", "the row is out of reach")});
+    }
+    const double shift = std::clamp(SHOP_LIST_MIDDLE - row->second, -SCROLL_REACH, SCROLL_REACH);
+    const platform::Vec2 from{SCROLL_X, SCROLL_START};
+    Action a = Action::Drag("", "", "scroll the shop to level " + std::to_string(index + 1));
+    a.fromPoint = from;
+    a.toPoint = platform::Vec2{from.x, static_cast<float>(from.y - shift)};
+    return a;
 }
 
 BotBrain::Buy BotBrain::CheapestCoinBuy(const BotView& view) const {
@@ -283,6 +342,23 @@ BotBrain::Buy BotBrain::CheapestCoinBuy(const BotView& view) const {
     return best;
 }
 
+int BotBrain::PartnerToBuy(const BotView& view) const {
+    if (!view.IsVisible("shop") || view.EmptyCells() == 0) return -1;
+    std::map<int, int> count;
+    for (const BotView::Cell& c : view.cells) {
+        if (c.piece && Usable(*c.piece)) ++count[c.piece->level];
+    }
+    // Below what the buy button sells: above it the ordinary buying decides.
+    int best = -1;
+    for (const auto& [level, n] : count) {
+        const int index = level - 1;
+        if (n != 1 || index >= view.buyIndex || !view.ShopOffers(index) || view.ShopCostsRubies(index)) continue;
+        const double price = view.prices[static_cast<size_t>(index)];
+        if (price <= view.coins * PARTNER_SHARE) best = index;
+    }
+    return best;
+}
+
 int BotBrain::RubyBargain(const BotView& view) const {
     if (!view.IsVisible("shop")) return -1;
     int best = -1;
@@ -308,12 +384,48 @@ bool BotBrain::WantsBoost(const BotView& view) const {
     return view.rubies >= Const::SPEED_BOOST_COST && view.rubies < Const::WHEEL_SPIN_COST;
 }
 
+BotBrain::Action BotBrain::FollowHint(const BotView& view) {
+    // The guide's pointing hand names the control; merging, shooting and the
+    // panels' buttons come through the ordinary play below.
+    struct Pointer {
+        const char* hint;
+        const char* target;
+    };
+    static const Pointer POINTERS[] = {{"buyGuide", "buy"},          {"lockedSocketGuide", "socket:4"},
+                                       {"shopGuide", "shop"},        {"speedUpButtonGuide", "speed"},
+                                       {"helicopterGuide", "helicopter"}, {"wheelOfFortuneGuide", "wheel"}};
+    for (const Pointer& p : POINTERS) {
+        if (view.guideHint != p.hint || !view.IsVisible(p.target)) continue;
+        if (std::string(p.target) == "helicopter" && !view.helicopterTappable) continue;
+        explored_[p.target] = true;
+        if (std::string(p.target) == "buy") ++tally_.weaponsBought;
+        return Action::Tap(p.target, std::string("the guide points at ") + p.target);
+    }
+    if (view.guideHint == "socketGuide") {
+        for (const BotView::Socket& s : view.sockets) {
+            if (s.weapon && !s.locked && view.IsVisible(Socket(s.index))) {
+                reloadIntent_ = Intent::Worn;
+                reloadLevel_ = 99;  // the guide wants it reloaded
+                return Action::Tap(Socket(s.index), "the guide points at a socket");
+            }
+        }
+    }
+    return Action::Wait(0, false, "");
+}
+
 BotBrain::Action BotBrain::Board(const BotView& view) {
     const int levels = static_cast<int>(view.prices.size());
+    // A weapon left hanging by a panel goes back to its cell first.
+    for (const BotView::Stray& stray : view.strays) {
+        Action a = Action::Drag("", Cell(stray.cell), "put a stray weapon back");
+        a.fromPoint = {static_cast<float>(stray.x), static_cast<float>(stray.y)};
+        return a;
+    }
     // Crates: a tap opens them.
     for (const BotView::Cell& c : view.cells) {
         if (c.piece && c.piece->crate && !c.piece->opened) return Action::Tap(Cell(c.index), "open a crate");
     }
+    if (Action hinted = FollowHint(view); hinted.kind != Action::Kind::Wait) return hinted;
     // Merges, the highest pair first.
     int pairFrom = -1, pairTo = -1, pairLevel = 0;
     std::map<int, int> firstOfLevel;
@@ -361,11 +473,19 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
                 weakestLevel = s.weapon->level;
             }
         }
-        if (weakest >= 0 && LevelAt(view, spares.best) >= weakestLevel + UPGRADE_STEP) {
+        // Only a gun that fell far behind the board: the ones at the top
+        // of the board are on their way to the next level.
+        if (weakest >= 0 && weakestLevel < view.unlockedLevel - SPARE_BELOW_TOP - 1 &&
+            LevelAt(view, spares.best) >= weakestLevel + UPGRADE_STEP) {
             reloadIntent_ = Intent::Upgrade;
             reloadLevel_ = weakestLevel;
             return Action::Tap(Socket(weakest), "make room for a better gun");
         }
+    }
+    // A lone weapon whose partner the shop sells for coins: one purchase
+    // merges it up, and often a whole ladder of lone weapons above it.
+    if (view.EmptyCells() > 0 && view.IsVisible("shop")) {
+        if (const int partner = PartnerToBuy(view); partner >= 0) return Action::Tap("shop", "buy a partner");
     }
     // Buy where a coin goes furthest.
     if (view.EmptyCells() > Knob("BOT_FREE", 0) && view.IsVisible("buy")) {

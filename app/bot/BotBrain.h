@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bot/BotView.h"
+#include "platform/Math.h"
 
 class BotBrain {
 public:
@@ -19,6 +20,8 @@ public:
         Kind kind = Kind::Wait;
         std::string from;  // the named target (tap) or where a drag starts
         std::string to;    // where a drag ends
+        // A drag between two canvas points, when the names are empty.
+        platform::Vec2 fromPoint{}, toPoint{};
         double seconds = 0;
         // A wait because nothing is worth doing (not a video or a turning wheel).
         bool idle = false;
@@ -51,6 +54,10 @@ private:
     Action Reload(const BotView& view);
     Action Shop(const BotView& view);
     Action Board(const BotView& view);
+    Action FollowHint(const BotView& view);
+    Action ScrollTo(const BotView& view, int index);
+    static std::string Row(int index);
+    static bool InReach(const BotView& view, int index);
     // The first option whose target has not already been tried (without
     // the panel going away) more often than a player would.
     Action FirstUntried(const std::string& panel, const std::vector<Action>& options);
@@ -64,6 +71,8 @@ private:
         double price = 0;
     };
     Buy CheapestCoinBuy(const BotView& view) const;
+    // A coin row of the shop that pairs a lone board weapon, or -1.
+    int PartnerToBuy(const BotView& view) const;
     // A ruby row of the shop at a bargain price, or -1.
     int RubyBargain(const BotView& view) const;
     // The board weapons the firing line may take: the best one, and the lone
@@ -92,4 +101,5 @@ private:
     double lastBoost_ = -1e9;
     double spinUntil_ = 0;  // a spin we paid for is still turning
     int shopBuys_ = 0;      // purchases in the shop's current visit
+    int scrolls_ = 0;       // drags of the shop's list towards one row
 };

@@ -39,6 +39,11 @@ void BotRecord::SeeWall(double time, int level) {
     if (level > walls_.back().second) walls_.emplace_back(time, level);
 }
 
+void BotRecord::WallBroken(double time) {
+    end_ = std::max(end_, time);
+    breaks_.push_back(time);
+}
+
 void BotRecord::Idle(double start, double end) {
     if (end - start > longestIdle_) {
         longestIdle_ = end - start;
@@ -47,8 +52,11 @@ void BotRecord::Idle(double start, double end) {
 }
 
 double BotRecord::LongestWallGap(double within, double* at) const {
+    std::vector<double> times = breaks_;
+    for (const auto& [time, level] : walls_) times.push_back(time);
+    std::sort(times.begin(), times.end());
     double longest = 0, from = 0, last = 0;
-    for (const auto& [time, level] : walls_) {
+    for (double time : times) {
         if (time > within) break;
         if (time - last > longest) {
             longest = time - last;
@@ -98,10 +106,10 @@ std::string BotRecord::Table(double longestIdle) const {
 }
 
 std::string BotRecord::Csv() const {
-    std::string out = "time,wall_level,weapon_level,coins_per_sec,coins,rubies\n";
+    std::string out = "time,wall_level,weapon_level,coins_per_sec,coins,rubies,damage_per_sec\n";
     for (const Sample& s : samples_) {
-        out += fmt::format("{:.1f},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel, s.earningPerSec, s.coins,
-                           s.rubies);
+        out += fmt::format("{:.1f},{},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel, s.earningPerSec,
+                           s.coins, s.rubies, s.damagePerSec);
     }
     return out;
 }

@@ -15,6 +15,7 @@ public:
         int wallLevel = 0;
         int weaponLevel = 0;  // the highest weapon level reached
         double earningPerSec = 0;
+        double damagePerSec = 0;
         double coins = 0;
         double rubies = 0;
     };
@@ -22,13 +23,15 @@ public:
     void Add(const Sample& sample);
     // Called with every look at the screen; notes when the wall level rises.
     void SeeWall(double time, int level);
+    // A wall fell (its bonus is on show); the last wall falls again and again.
+    void WallBroken(double time);
     // An idle stretch (nothing worth doing) from `start` to `end` of game time.
     void Idle(double start, double end);
 
     const std::vector<Sample>& Samples() const { return samples_; }
     double LongestIdle() const { return longestIdle_; }
     double LongestIdleAt() const { return longestIdleAt_; }
-    // The longest wait for the next wall, counted from the run's start, within
+    // The longest wait for the next wall to fall, counted from the run's start, within
     // the first `within` seconds of play (a wall still standing at the end
     // counts up to the end).
     double LongestWallGap(double within, double* at = nullptr) const;
@@ -42,6 +45,7 @@ public:
 private:
     std::vector<Sample> samples_;
     std::vector<std::pair<double, int>> walls_;  // (time, level) at each rise
+    std::vector<double> breaks_;                 // every wall that fell
     double longestIdle_ = 0;
     double longestIdleAt_ = 0;
     double end_ = 0;

@@ -1,7 +1,11 @@
 #include "bot/BotView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <cstdlib>
 
+#include "platform/Camera.h"
 #include "session/Const.h"
 
 using nlohmann::json;
@@ -52,6 +56,58 @@ std::vector<double> Numbers(const json& list) {
     return out;
 }
 
+std::optional<platform::Vec2> WorldPosition(const json& object) {
+    const json& at = Member(object, "position");
+    if (!at.is_array() || at.size() < 2 || !at[0].is_number() || !at[1].is_number()) return std::nullopt;
+    return platform::Vec2{at[0].get<float>(), at[1].get<float>()};
+}
+
+// The weapons on the board stand on their cells; one that does not is a
+// stray. Only while the trash bar is up: otherwise a weapon off its cell is
+// just sliding into place after a swap.
+void ReadStrays(BotView& v, const json& objects) {
+    if (!objects.is_array()) return;
+    constexpr float NEAR = 0.05f;  // world units
+    constexpr float PARKED_BELOW = -50;  // socketed weapons wait far below the screen
+    std::map<int, platform::Vec2> cells;
+    std::vector<platform::Vec2> weapons;
+    bool trashBar = false, bottomBar = true;
+    for (const json& o : objects) {
+        const std::string name = Get<std::string>(o, "name", "");
+        const bool active = Get(o, "active", false);
+        if (name == "trash-bar") trashBar = active;
+        if (name == "bottom-bar") bottomBar = active;
+        const auto at = WorldPosition(o);
+        if (!at || !active || Get<std::string>(o, "layer", "") != "world") continue;
+        if (name.rfind("cell:", 0) == 0) cells[std::atoi(name.c_str() + 5)] = *at;
+        if (Get<std::string>(o, "kind", "") == "Weapon" && at->y > PARKED_BELOW) weapons.push_back(*at);
+    }
+    if (!trashBar || bottomBar) return;
+    const auto near = [&](platform::Vec2 a, platform::Vec2 b) {
+        return std::abs(a.x - b.x) < NEAR && std::abs(a.y - b.y) < NEAR;
+    };
+    // Loose: off every cell, or a second weapon over an occupied cell (it
+    // was dropped on another weapon just as the panel opened).
+    std::vector<platform::Vec2> loose;
+    std::map<int, int> onCell;
+    for (const platform::Vec2& w : weapons) {
+        const auto cell =
+            std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return near(c.second, w); });
+        if (cell == cells.end() || ++onCell[cell->first] > 1) loose.push_back(w);
+    }
+    size_t next = 0;
+    for (const BotView::Cell& cell : v.cells) {
+        if (next >= loose.size()) break;
+        if (!cell.piece || cell.piece->crate || !cells.count(cell.index)) continue;
+        const platform::Vec2 home = cells[cell.index];
+        if (std::any_of(weapons.begin(), weapons.end(), [&](platform::Vec2 w) { return near(home, w); })) continue;
+        const platform::Vec2 canvas =
+            platform::Camera::ToCanvas(platform::Layer::World, platform::Vec3{loose[next].x, loose[next].y, 0});
+        v.strays.push_back({cell.index, canvas.x, canvas.y});
+        ++next;
+    }
+}
+
 }  // namespace
 
 BotView BotView::Read(const json& dump) {
@@ -89,6 +145,7 @@ BotView BotView::Read(const json& dump) {
     v.wallFullHealth = Get(wall, "fullHealth", 0.0);
     v.wallStanding = Get(wall, "shooting", true) && !Get(wall, "falling", false);
     v.earningPerSec = Get(Member(dump, "perSecond"), "shownEarningPerSec", 0.0);
+    v.damagePerSec = Get(Member(dump, "perSecond"), "shownDamagePerSec", 0.0);
 
     v.buyIndex = Get(dump, "buyIndex", 0);
     v.unlockedLevel = Get(dump, "unlockedLevel", 1);
@@ -104,9 +161,17 @@ BotView BotView::Read(const json& dump) {
     if (const json& toasts = Member(dump, "toasts"); toasts.is_array()) {
         for (const json& t : toasts) v.toasts.push_back(Get<std::string>(t, "text", ""));
     }
+    ReadStrays(v, Member(dump, "objects"));
     if (const json& objects = Member(dump, "objects"); objects.is_array()) {
         for (const json& o : objects) {
-            if (Get(o, "active", false)) v.visible.insert(Get<std::string>(o, "name", ""));
+            const std::string name = Get<std::string>(o, "name", "");
+            if (Get(o, "active", false)) v.visible.insert(name);
+            if (name.rfind("row:", 0) == 0) {
+                const json& at = Member(o, "position");
+                if (at.is_array() && at.size() >= 2 && at[1].is_number()) {
+                    v.rows[std::atoi(name.c_str() + 4)] = at[1].get<double>();
+                }
+            }
         }
     }
 
@@ -125,6 +190,7 @@ BotView BotView::Read(const json& dump) {
     v.adRemaining = Get(ad, "remaining", 0.0);
     v.offlineValue = Get(Member(dump, "offline"), "value", 0.0);
     v.bonusShown = Get(Member(dump, "levelBonus"), "shown", false);
+    if (v.bonusShown) v.bonusLevel = Get(Member(dump, "levelBonus"), "level", 0);
     v.guideHint = Get<std::string>(Member(dump, "guide"), "hint", "");
     return v;
 }

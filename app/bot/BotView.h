@@ -6,6 +6,7 @@
 // A member the dump does not have (yet) reads as nothing on screen.
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,13 @@ public:
         std::optional<Piece> weapon;
     };
 
+    // A weapon left off its cell: a panel opened while it was being dragged,
+    // and it waits where it was dropped (the trash bar stays up meanwhile).
+    struct Stray {
+        int cell = 0;       // its own cell
+        double x = 0, y = 0;  // where it is, canvas pixels
+    };
+
     static BotView Read(const nlohmann::json& dump);
 
     double gameTime = 0;
@@ -48,7 +56,8 @@ public:
     double wallHealth = 0;
     double wallFullHealth = 0;
     bool wallStanding = true;  // false while it falls and the next slides in
-    double earningPerSec = 0;  // the figure under the sockets (boost included)
+    double earningPerSec = 0;  // the figures under the sockets (boost included)
+    double damagePerSec = 0;
     // The home buy button: the weapon index it sells and its price; the
     // weapon shop's prices by weapon index.
     int buyIndex = 0;
@@ -61,6 +70,10 @@ public:
     std::vector<std::string> toasts;
     // Named objects on screen (active); the guide hides its later buttons.
     std::set<std::string> visible;
+    // The weapon shop's rows by weapon index: their height on screen (UI
+    // units, y up), on show or scrolled away.
+    std::map<int, double> rows;
+    std::vector<Stray> strays;
     bool boostRunning = false;
     double boostRemaining = 0;
     int speedVideosLeft = 0;
@@ -72,6 +85,7 @@ public:
     double adRemaining = 0;
     double offlineValue = 0;
     bool bonusShown = false;
+    int bonusLevel = 0;  // the level the bonus panel celebrates, while it is shown
     std::string guideHint;  // the hint on show, empty for none
 
     bool IsOpen(const std::string& panel) const;

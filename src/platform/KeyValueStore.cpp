@@ -24,6 +24,7 @@ enum class Outcome { Ok, Unreadable, Failed };
 struct Loaded {
     Outcome outcome = Outcome::Failed;
     std::string error;
+    int code = SQLITE_OK;  // of the failure
     sqlite3* db = nullptr;
     std::map<std::string, KeyValueStore::Value> values;
 };
@@ -37,8 +38,16 @@ std::string Describe(sqlite3* db, int rc) {
     return db != nullptr && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
+// A full disk, or one that cannot even give the shared-memory index its
+// few pages: the file itself may be perfectly readable.
+bool IsShortOfSpace(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 Loaded Fail(Loaded& loaded, int rc, std::string what) {
     loaded.outcome = IsUnreadable(rc) ? Outcome::Unreadable : Outcome::Failed;
+    loaded.code = rc;
     loaded.error = std::move(what) + ": " + Describe(loaded.db, rc);
     sqlite3_close(loaded.db);
     loaded.db = nullptr;
@@ -62,7 +71,10 @@ int PragmaText(sqlite3* db, const char* sql, std::string& answer) {
     return rc;
 }
 
-Loaded LoadDatabase(const fs::path& file) {
+// `exclusive`: keep the file locked for the whole run, which lets the WAL
+// journal work without its shared-memory file (for a disk too full to make
+// one); the folder lock already keeps every other copy of the game out.
+Loaded LoadDatabase(const fs::path& file, bool exclusive) {
     Loaded loaded;
     int rc = sqlite3_open_v2(file.c_str(), &loaded.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot open " + file.string());
@@ -72,6 +84,11 @@ Loaded LoadDatabase(const fs::path& file) {
     // The folder lock keeps every other writer out, so a busy file is only
     // ever a short-lived reader; do not stall the frame loop waiting for it.
     sqlite3_busy_timeout(loaded.db, 100);
+    if (exclusive) {
+        std::string mode;
+        rc = PragmaText(loaded.db, "PRAGMA locking_mode=EXCLUSIVE", mode);
+        if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot set up " + file.string());
+    }
 
     std::string check;
     rc = PragmaText(loaded.db, "PRAGMA quick_check", check);
@@ -84,11 +101,12 @@ Loaded LoadDatabase(const fs::path& file) {
     // In WAL mode NORMAL keeps every commit atomic and the file consistent
     // after a crash; only the last few commits may be lost to a power cut,
     // which is the price of saving on every coin without an fsync each time.
-    rc =
-        sqlite3_exec(loaded.db,
-                     "PRAGMA synchronous=NORMAL;"
-                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
-                     nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(
+        loaded.db,
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS prefs_aside (key TEXT NOT NULL, value, UNIQUE (key, value));",
+        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot set up " + file.string());
 
     sqlite3_stmt* stmt = nullptr;
@@ -122,6 +140,105 @@ Loaded LoadDatabase(const fs::path& file) {
     if (rc != SQLITE_DONE) return Fail(loaded, rc, "cannot read " + file.string());
     loaded.outcome = Outcome::Ok;
     return loaded;
+}
+
+// Whether rows can be read from `at` on (the page it leads to is there).
+// Each look costs one of `budget`; with none left nothing is readable, which
+// caps the time spent on a file that is nothing but holes.
+bool ReadableFrom(sqlite3_stmt* seek, const std::string& at, int& budget) {
+    if (--budget < 0) return false;
+    sqlite3_bind_text(seek, 1, at.data(), static_cast<int>(at.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(seek);
+    sqlite3_reset(seek);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// Where reading can go on after a lost page: the smallest key (to within its
+// last byte) above `lo` from which rows can be read, found by ever bigger
+// steps until one lands past the hole, then by narrowing down between the
+// last step that fell in and the first that did not. None when every page
+// after `lo` is lost.
+std::optional<std::string> PastTheHole(sqlite3_stmt* seek, std::string lo, int& budget) {
+    std::vector<std::string> steps;
+    for (size_t n = lo.size(); n-- > 1;) {
+        if (static_cast<unsigned char>(lo[n]) == 0xff) continue;
+        steps.push_back(lo.substr(0, n + 1));
+        ++steps.back()[n];
+    }
+    for (int b = lo.empty() ? 1 : static_cast<unsigned char>(lo[0]) + 1; b < 256; ++b)
+        steps.emplace_back(1, static_cast<char>(b));
+    std::optional<std::string> hi;
+    for (const std::string& step : steps) {
+        if (ReadableFrom(seek, step, budget)) {
+            hi = step;
+            break;
+        }
+        lo = step;
+    }
+    if (!hi) return std::nullopt;
+    constexpr size_t DEEPEST = 24;
+    while (lo.size() < DEEPEST) {
+        std::string child = lo + '\x01';
+        bool fellIn = false;
+        for (int b = 1; b < 256 && child < *hi; child.back() = static_cast<char>(++b)) {
+            if (ReadableFrom(seek, child, budget)) {
+                hi = child;
+                break;
+            }
+            lo = child;
+            fellIn = true;
+        }
+        if (!fellIn) break;
+    }
+    return hi;
+}
+
+// The rows of an unreadable store that can still be read: a store cut short
+// or damaged in a page still has its other pages. The rows are read in key
+// order; where a page is lost the reading jumps past it and goes on.
+std::map<std::string, KeyValueStore::Value> Salvage(const fs::path& file) {
+    std::map<std::string, KeyValueStore::Value> rows;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* seek = nullptr;
+    const char* sql = "SELECT key, value FROM prefs WHERE key >= ?1 ORDER BY key";
+    // A file shorter than its header says is refused outright unless the
+    // schema is taken as it stands; the connection only reads.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &seek, nullptr) == SQLITE_OK) {
+        std::optional<std::string> from = std::string();  // the whole table at first
+        int budget = 200000;                              // looks past holes: well under a second
+        // Every hole is passed upwards, so this ends.
+        while (from) {
+            sqlite3_bind_text(read, 1, from->data(), static_cast<int>(from->size()), SQLITE_STATIC);
+            std::string last = *from;
+            int rc;
+            while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+                const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+                if (keyText == nullptr) continue;
+                last.assign(keyText, static_cast<size_t>(sqlite3_column_bytes(read, 0)));
+                const int type = sqlite3_column_type(read, 1);
+                const sqlite3_int64 number = sqlite3_column_int64(read, 1);
+                if (type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
+                    number <= std::numeric_limits<int32_t>::max()) {
+                    rows.emplace(last, static_cast<int32_t>(number));
+                } else if (type == SQLITE_TEXT) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, 1));
+                    rows.emplace(last, std::string(text, static_cast<size_t>(sqlite3_column_bytes(read, 1))));
+                }
+            }
+            sqlite3_reset(read);
+            from = rc == SQLITE_DONE ? std::nullopt : PastTheHole(seek, last + '\0', budget);
+        }
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(seek);
+    sqlite3_close(db);
+    return rows;
 }
 
 std::string TimeStamp() {
@@ -177,8 +294,23 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
     }
 
     const fs::path file = dataDir / FILE_NAME;
-    Loaded loaded = LoadDatabase(file);
+    Loaded loaded;
+    bool exclusive = false;
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        // Something else stands where the store belongs (a folder, say):
+        // it is moved aside like an unreadable store, not deleted.
+        loaded.outcome = Outcome::Unreadable;
+        loaded.error = "it is not a file";
+    } else {
+        loaded = LoadDatabase(file, exclusive);
+        if (loaded.outcome == Outcome::Failed && IsShortOfSpace(loaded.code)) {
+            exclusive = true;
+            loaded = LoadDatabase(file, exclusive);
+        }
+    }
+    std::map<std::string, Value> salvaged;
     if (loaded.outcome == Outcome::Unreadable) {
+        salvaged = Salvage(file);
         std::string error;
         const auto aside = MoveAside(file, error);
         if (!aside) {
@@ -186,9 +318,12 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
             return {nullptr, error};
         }
         Log::Warn(
-            "the preference store {} could not be read ({}); it was moved to {} and a fresh store started",
-            file.string(), loaded.error, aside->string());
-        loaded = LoadDatabase(file);
+            "the preference store {} could not be read ({}); it was moved to {} and a fresh store started{}",
+            file.string(), loaded.error, aside->string(),
+            salvaged.empty()
+                ? std::string()
+                : " with the " + std::to_string(salvaged.size()) + " values that could still be read");
+        loaded = LoadDatabase(file, exclusive);
     }
     if (loaded.outcome != Outcome::Ok) {
         ::close(fd);
@@ -201,8 +336,18 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
                            SQLITE_PREPARE_PERSISTENT, &store->upsert_, nullptr);
     const int rc2 = sqlite3_prepare_v3(store->db_, "DELETE FROM prefs WHERE key = ?1", -1,
                                        SQLITE_PREPARE_PERSISTENT, &store->delete_, nullptr);
-    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK) {
+    const int rc3 =
+        sqlite3_prepare_v3(store->db_, "INSERT OR IGNORE INTO prefs_aside (key, value) VALUES (?1, ?2)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &store->keepAside_, nullptr);
+    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK || rc3 != SQLITE_OK) {
         return {nullptr, "cannot set up " + file.string() + ": " + sqlite3_errmsg(store->db_)};
+    }
+    if (!salvaged.empty()) {
+        for (auto& [key, value] : salvaged) {
+            store->values_[key] = std::move(value);
+            store->MarkDirty(key);
+        }
+        store->Save();
     }
     return {std::move(store), {}};
 }
@@ -211,9 +356,10 @@ KeyValueStore::KeyValueStore(fs::path file, int lockFd, sqlite3* db, std::map<st
     : file_(std::move(file)), lockFd_(lockFd), db_(db), values_(std::move(values)) {}
 
 KeyValueStore::~KeyValueStore() {
-    if (HasUnsavedChanges() && upsert_ != nullptr && delete_ != nullptr) Save();
+    if (HasUnsavedChanges() && upsert_ != nullptr && delete_ != nullptr && keepAside_ != nullptr) Save();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
+    sqlite3_finalize(keepAside_);
     sqlite3_close(db_);
     ::close(lockFd_);
 }
@@ -267,6 +413,32 @@ std::vector<std::string> KeyValueStore::Keys() const {
     return keys;
 }
 
+void KeyValueStore::KeepAside(const std::string& key) {
+    if (const Value* value = Find(key)) aside_.emplace_back(key, *value);
+}
+
+std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::KeptAside() const {
+    std::vector<std::pair<std::string, Value>> kept;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs_aside ORDER BY rowid", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (key == nullptr) continue;
+            if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+                kept.emplace_back(key, static_cast<int32_t>(sqlite3_column_int64(stmt, 1)));
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                kept.emplace_back(
+                    key, std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    kept.insert(kept.end(), aside_.begin(), aside_.end());
+    return kept;
+}
+
 void KeyValueStore::MarkDirty(const std::string& key) {
     dirty_.insert(key);
 }
@@ -276,6 +448,7 @@ bool KeyValueStore::Save() {
     const std::string error = WriteChanges();
     if (error.empty()) {
         dirty_.clear();
+        aside_.clear();
         clearAll_ = false;
         if (saveFailing_) Log::Info("preferences saved to {} again", file_.string());
         saveFailing_ = false;
@@ -293,6 +466,20 @@ std::string KeyValueStore::WriteChanges() {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqlite3_errmsg(db_);
     bool ok = !clearAll_ || sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // What is kept aside goes in the same write as whatever replaces it.
+    for (auto it = aside_.begin(); ok && it != aside_.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_bind_text(keepAside_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const auto* number = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(keepAside_, 2, *number);
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_text(keepAside_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        ok = sqlite3_step(keepAside_) == SQLITE_DONE;
+        sqlite3_reset(keepAside_);
+        sqlite3_clear_bindings(keepAside_);
+    }
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         const std::string& key = *it;
         const Value* value = Find(key);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -56,10 +57,18 @@ class KeyValueStore {
     const Value* Find(const std::string& key) const;
     std::vector<std::string> Keys() const;
 
+    // Copies what is stored under `key` into the file's side table, which the
+    // game never reads: a value the game could not make sense of survives
+    // the game writing that key again, for whoever can still read it. It
+    // reaches the disk with the next Save; the same value is kept once.
+    void KeepAside(const std::string& key);
+    // Everything kept aside so far, in the order it was kept.
+    std::vector<std::pair<std::string, Value>> KeptAside() const;
+
     // Writes the changes since the last successful Save. On failure a warning
     // is logged and the changes stay pending, so the next Save tries again.
     bool Save();
-    bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+    bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty() || !aside_.empty(); }
 
     const std::filesystem::path& FilePath() const { return file_; }
 
@@ -73,10 +82,12 @@ class KeyValueStore {
     sqlite3* db_;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* keepAside_ = nullptr;
     bool saveFailing_ = false;  // one warning per run of failed saves, not one per coin
     std::map<std::string, Value> values_;
-    std::set<std::string> dirty_;  // written or deleted since the last Save
-    bool clearAll_ = false;        // DeleteAll since the last Save
+    std::set<std::string> dirty_;                       // written or deleted since the last Save
+    bool clearAll_ = false;                             // DeleteAll since the last Save
+    std::vector<std::pair<std::string, Value>> aside_;  // kept aside since the last Save
 };
 
 }  // namespace platform

@@ -27,6 +27,18 @@ Object::Object(std::string name, std::string kind)
 
 Object::~Object() = default;
 
+// Only ever reached for a class that does not override the hook (overrides
+// never call these), so the answer holds for the object's whole life.
+void Object::Update(float) {
+    noUpdate_ = true;
+    if (scene_) scene_->walkDirty_ = true;
+}
+
+void Object::FixedUpdate(float) {
+    noFixedUpdate_ = true;
+    if (scene_) scene_->walkDirty_ = true;
+}
+
 void Object::SetParent(Object* parent, bool keepWorldPosition) {
     if (!parent || parent == parent_ || parent == this || parent->IsDescendantOf(this)) return;
     const Vec3 world = WorldPosition();
@@ -41,6 +53,7 @@ void Object::SetParent(Object* parent, bool keepWorldPosition) {
     layer_ = parent->layer_;
     parent->children_.push_back(std::move(self));
     parent->childView_.push_back(this);
+    if (scene_) scene_->walkDirty_ = true;  // the walk follows tree order
     if (keepWorldPosition) SetWorldPosition(world);
     SetActiveInHierarchy(wasActive);
 }
@@ -101,6 +114,7 @@ void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = IsActive();
     activeSelf_ = active;
+    if (scene_) scene_->walkDirty_ = true;
     SetActiveInHierarchy(wasActive);
 }
 

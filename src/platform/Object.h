@@ -76,8 +76,11 @@ public:
     // Hooks. Pointer handlers answer whether they took the event.
     virtual void OnCreated() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void FixedUpdate(float /*dt*/) {}
+    // Most objects have nothing to do every frame: the base versions mark the
+    // object so the frame's walk leaves it out from then on. An override must
+    // therefore never call Object::Update or Object::FixedUpdate.
+    virtual void Update(float dt);
+    virtual void FixedUpdate(float dt);
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroyed() {}
@@ -106,6 +109,8 @@ private:
     bool activeSelf_ = true;
     bool started_ = false;
     bool destroying_ = false;
+    bool noUpdate_ = false;       // its Update is the base one
+    bool noFixedUpdate_ = false;  // its FixedUpdate is the base one
 };
 
 }  // namespace platform

@@ -53,6 +53,7 @@ void Scene::Attach(std::unique_ptr<Object> object, Object* parent) {
     parent->children_.push_back(std::move(object));
     parent->childView_.push_back(raw);
     ++objectCount_;
+    walkDirty_ = true;
     raw->OnCreated();
     if (raw->IsActive()) {
         raw->OnEnable();
@@ -75,6 +76,7 @@ void Scene::Destroy(Object* object) {
         }
     }
     for (Object* o : subtree) o->destroying_ = true;
+    walkDirty_ = true;
     toDestroy_.emplace_back(object);
 }
 
@@ -96,6 +98,7 @@ void Scene::DestroyNow(Object* object) {
     std::erase(parent->childView_, object);
     owned->alive_.reset();
     --objectCount_;
+    walkDirty_ = true;  // the walk must never hold a deleted object
 }
 
 void Scene::StartPending() {
@@ -136,6 +139,12 @@ void Scene::Snapshot(std::vector<Object*>& out) const {
     }
 }
 
+void Scene::RebuildWalk() {
+    Snapshot(walk_);
+    std::erase_if(walk_, [](const Object* o) { return o->noUpdate_ && o->noFixedUpdate_; });
+    walkDirty_ = false;
+}
+
 void Scene::Tick(float dt) {
     // Input for this frame has already been routed by HandleInput; the back
     // key stays "down this frame" until the end of the frame.
@@ -147,19 +156,21 @@ void Scene::Tick(float dt) {
     scheduler_.BeginFrame(clock_.Now());
     Flush();
 
-    Snapshot(walk_);
+    // Built before the walk and not touched by it: what changes the tree
+    // during the walk only marks it for the next frame.
+    if (walkDirty_) RebuildWalk();
     fixedAccumulator_ += dt;
     int steps = 0;
     while (fixedAccumulator_ >= FIXED_STEP && steps < MAX_FIXED_STEPS) {
         for (Object* o : walk_) {
-            if (o->IsActive()) o->FixedUpdate(FIXED_STEP);
+            if (!o->noFixedUpdate_ && o->IsActive()) o->FixedUpdate(FIXED_STEP);
         }
         fixedAccumulator_ -= FIXED_STEP;
         ++steps;
     }
     if (steps == MAX_FIXED_STEPS) fixedAccumulator_ = 0;  // a stall never spirals
     for (Object* o : walk_) {
-        if (o->IsActive()) o->Update(dt);
+        if (!o->noUpdate_ && o->IsActive()) o->Update(dt);
     }
     scheduler_.RunDue();
     tweens_.Advance(dt);

@@ -133,6 +133,9 @@ private:
     };
     void Attach(std::unique_ptr<Object> object, Object* parent);
     void Snapshot(std::vector<Object*>& out) const;
+    // The frame's walk: the snapshot without the objects that have nothing to
+    // do every frame, kept until the tree or an active state changes.
+    void RebuildWalk();
     void StartPending();
     void DestroyNow(Object* object);
     void OnDeactivated(Object& object);
@@ -151,6 +154,7 @@ private:
     Backend* backend_ = nullptr;
     TextureLibrary* textures_ = nullptr;
     std::vector<Object*> walk_;
+    bool walkDirty_ = true;
     float fixedAccumulator_ = 0;
     bool backPressed_ = false;
     bool quitRequested_ = false;

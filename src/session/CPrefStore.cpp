@@ -37,16 +37,27 @@ std::unordered_map<std::string, CipherState>& Cache() {
     return cache;
 }
 
+// The state each key uses, so a read or write (several per paying shot) does
+// not hash the key into its password again. Points into Cache(), whose
+// entries never move; both are cleared together.
+std::unordered_map<std::string, const CipherState*>& KeyCache() {
+    static std::unordered_map<std::string, const CipherState*> cache;
+    return cache;
+}
+
 // Keys already reported as unreadable: one warning per key per run is enough.
 std::set<std::string>& Reported() {
     static std::set<std::string> reported;
     return reported;
 }
 
-void ReportUnreadable(const std::string& key, std::string_view why) {
+// The stored text is copied aside in the store file the moment it is found
+// unreadable, so the game writing that key later loses nothing.
+void ReportUnreadable(KeyValueStore* store, const std::string& key, std::string_view why) {
     if (!Reported().insert(key).second) return;
-    Log::Warn("preference \"{}\" cannot be read ({}); using the default and keeping the stored text", key,
-              why);
+    if (store != nullptr) store->KeepAside(key);
+    Log::Warn("preference \"{}\" cannot be read ({}); using the default and keeping the stored text aside",
+              key, why);
 }
 
 void ReportNoStore() {
@@ -58,21 +69,27 @@ void ReportNoStore() {
 
 // UTF-8 to UTF-16LE bytes; malformed UTF-8 becomes U+FFFD.
 std::vector<uint8_t> ToUtf16Le(std::string_view text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size() * 2);
-    auto unit = [&out](uint32_t u) {
-        out.push_back(static_cast<uint8_t>(u & 0xff));
-        out.push_back(static_cast<uint8_t>(u >> 8));
+    // No byte of UTF-8 gives more than two bytes of UTF-16 (four make a
+    // surrogate pair, one bad byte a U+FFFD), so the room is made once: the
+    // board record goes through here with every paying shot.
+    std::vector<uint8_t> out(text.size() * 2);
+    size_t n = 0;
+    auto unit = [&out, &n](uint32_t u) {
+        out[n++] = static_cast<uint8_t>(u & 0xff);
+        out[n++] = static_cast<uint8_t>(u >> 8);
     };
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<uint8_t>(text[i]);
+        if (lead < 0x80) {
+            unit(lead);
+            ++i;
+            continue;
+        }
         int extra = 0;
         uint32_t cp = 0;
         uint32_t min = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xe0) == 0xc0) {
+        if ((lead & 0xe0) == 0xc0) {
             extra = 1, cp = lead & 0x1f, min = 0x80;
         } else if ((lead & 0xf0) == 0xe0) {
             extra = 2, cp = lead & 0x0f, min = 0x800;
@@ -101,6 +118,7 @@ std::vector<uint8_t> ToUtf16Le(std::string_view text) {
             unit(cp);
         }
     }
+    out.resize(n);
     return out;
 }
 
@@ -186,9 +204,11 @@ CipherState Derive(const std::string& password) {
 }
 
 const CipherState& StateFor(const std::string& key) {
+    if (auto known = KeyCache().find(key); known != KeyCache().end()) return *known->second;
     const std::string password = PasswordFor(key);
     auto it = Cache().find(password);
     if (it == Cache().end()) it = Cache().emplace(password, Derive(password)).first;
+    KeyCache().emplace(key, &it->second);
     return it->second;
 }
 
@@ -265,7 +285,7 @@ Read ReadText(KeyValueStore* store, bool cipherOn, const std::string& key, std::
     if (value == nullptr) return Read::Missing;
     const auto* text = std::get_if<std::string>(value);
     if (text == nullptr) {
-        ReportUnreadable(key, "an integer where a text was expected");
+        ReportUnreadable(store, key, "an integer where a text was expected");
         return Read::Unreadable;
     }
     if (!cipherOn) {
@@ -275,7 +295,7 @@ Read ReadText(KeyValueStore* store, bool cipherOn, const std::string& key, std::
     std::string_view why;
     auto plain = Decipher(key, *text, why);
     if (!plain) {
-        ReportUnreadable(key, why);
+        ReportUnreadable(store, key, why);
         return Read::Unreadable;
     }
     out = std::move(*plain);
@@ -288,13 +308,13 @@ std::optional<int32_t> ReadInt(KeyValueStore* store, bool cipherOn, const std::s
     if (value == nullptr) return std::nullopt;
     if (!cipherOn) {
         if (const auto* number = std::get_if<int32_t>(value)) return *number;
-        ReportUnreadable(key, "a text where an integer was expected");
+        ReportUnreadable(store, key, "a text where an integer was expected");
         return std::nullopt;
     }
     std::string text;
     if (ReadText(store, cipherOn, key, text) != Read::Ok) return std::nullopt;
     const auto number = ParseInteger<int32_t>(text);
-    if (!number) ReportUnreadable(key, "not an integer");
+    if (!number) ReportUnreadable(store, key, "not an integer");
     return number;
 }
 
@@ -309,6 +329,7 @@ void CPrefStore::SetSalts(int32_t newSalt, const std::array<uint8_t, 13>& newPbk
     salt = newSalt;
     pbkdf2Salt = newPbkdf2Salt;
     // Every cached state was derived from the old salts.
+    KeyCache().clear();
     Cache().clear();
     WarmCache(store_);
 }
@@ -372,7 +393,7 @@ float CPrefStore::GetFloat(const std::string& key, float defaultValue) {
     std::string text;
     if (ReadText(store_, _useRijndael, key, text) != Read::Ok) return fallback;
     const auto value = ParseFloat(text);
-    if (!value) ReportUnreadable(key, "not a number");
+    if (!value) ReportUnreadable(store_, key, "not a number");
     return value.value_or(fallback);
 }
 
@@ -384,7 +405,7 @@ int64_t CPrefStore::GetLong(const std::string& key, int64_t defaultValue) {
     std::string text;
     if (ReadText(store_, _useRijndael, key, text) != Read::Ok) return defaultValue;
     const auto value = ParseInteger<int64_t>(text);
-    if (!value) ReportUnreadable(key, "not an integer");
+    if (!value) ReportUnreadable(store_, key, "not an integer");
     return value.value_or(defaultValue);
 }
 
@@ -408,7 +429,7 @@ double CPrefStore::GetDouble(const std::string& key, double defaultValue) {
     if (ReadText(store_, false, key, text) != Read::Ok) return defaultValue;
     if (text.empty()) return 0;
     const auto value = ParseDouble(text);
-    if (!value) ReportUnreadable(key, "not a number");
+    if (!value) ReportUnreadable(store_, key, "not a number");
     return value.value_or(defaultValue);
 }
 

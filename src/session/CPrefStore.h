@@ -8,8 +8,9 @@
 //
 // A value that cannot be read back (not Base64, does not decipher, does not
 // parse as the type asked for) reads as the caller's default with one warning
-// naming the key, and its stored text is left alone until the game writes
-// that key again: nothing the player owned is overwritten by a failed read.
+// naming the key, and its stored text is copied into the store file's side
+// table at once (KeyValueStore::KeepAside): when the game later writes that
+// key, nothing the player owned is lost with it.
 #include <array>
 #include <cstdint>
 #include <functional>

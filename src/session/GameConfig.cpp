@@ -18,6 +18,10 @@ GameConfig GameConfig::FromContent(const platform::ContentFile& content) {
     config.macAppID = root.String("macAppID");
     config.priceIncreasePercent = root.Float("priceIncreasePercent");
     config.priceRubyIncrease = root.Float("priceRubyIncrease");
+    // Prices only ever grow: a negative step would soon have the buy button
+    // pay the player for every weapon.
+    if (!(config.priceIncreasePercent >= 0)) root.Fail("priceIncreasePercent", "must not be negative");
+    if (!(config.priceRubyIncrease >= 0)) root.Fail("priceRubyIncrease", "must not be negative");
     if (root.Has("socialPageID")) config.socialPageID = root.String("socialPageID");
     if (root.Has("remoteTextUrl")) {
         config.remoteTextUrl = root.String("remoteTextUrl");

@@ -59,6 +59,9 @@ HomeController::HomeController() : BaseController(SCENE_NAME, Music::Type::None)
 void HomeController::OnCreated() {
     BaseController::OnCreated();
     instance = this;
+    // Before anything reads a stored time: a clock set back while the game
+    // was closed must not reopen the boost or the bonus socket.
+    clockGuard_.Check();
     AddDump();
     // Every write to disk carries the board as it stands, so a weapon paid
     // for is on disk with the balance that paid for it.
@@ -145,8 +148,13 @@ void HomeController::OnApplicationPause(bool paused) {
         SaveGame();
         CUtils::SetActionTime("offline_earning");
     } else {
+        clockGuard_.Check();  // a clock set back while away pays nothing
         CheckAndShowOfflineEarning();
     }
+}
+
+void HomeController::Update(float) {
+    clockGuard_.Check();
 }
 
 void HomeController::OnApplicationQuit() {
@@ -168,6 +176,28 @@ struct BoardRecord {
     std::optional<SaveObject> record;   // none: unreadable, or not a board record
     std::vector<std::string> problems;  // entries that could not be read
 };
+
+// A record can name any number of pieces that cannot come back: the first
+// few are named one by one, the rest counted in one line at the end.
+struct PieceWarnings {
+    static constexpr int NAMED = 8;
+    int named = 0;
+    int more = 0;
+    template <typename... Args>
+    void Warn(fmt::format_string<Args...> format, Args&&... args) {
+        if (named >= NAMED) {
+            ++more;
+            return;
+        }
+        ++named;
+        Log::Warn(format, std::forward<Args>(args)...);
+    }
+    void Finish() {
+        if (more > 0) Log::Warn("saved board: {} more pieces could not come back as saved", more);
+        named = more = 0;
+    }
+};
+PieceWarnings pieceWarnings;
 
 BoardRecord ReadRecord(const char* key) {
     BoardRecord read;
@@ -295,12 +325,13 @@ void HomeController::LoadGame() {
     }
     if (chosen) {
         for (const std::string& problem : chosen->problems) {
-            Log::Warn("saved board: {}; it is left out", problem);
+            pieceWarnings.Warn("saved board: {}; it is left out", problem);
         }
         // A whole record is what the next change will keep as the backup.
         if (complete(*chosen)) lastRecord_ = chosen->text;
     }
     const double t = chosen ? RestoreBoard(*chosen->record) : 0.0;
+    pieceWarnings.Finish();
     Timer::Schedule(*this, static_cast<float>(t), [this] { CheckAndShowOfflineEarning(); });
     boardRestored_ = true;
 }
@@ -326,22 +357,24 @@ double HomeController::RestoreBoard(const SaveObject& record) {
         const WeaponObject& w = record.weaponsList[i];
         const std::string what = fmt::format("saved weapon {} (level {}, cell {})", i, w.level, w.placeIndex);
         if (w.level < 1 || w.level > levels) {
-            Log::Warn("{}: no such weapon level; it is left out", what);
+            pieceWarnings.Warn("{}: no such weapon level; it is left out", what);
             continue;
         }
         MergingPlace* cell = place(w.placeIndex);
         WeaponSocket* socket = nullptr;
         if (w.socketIndex != -1 && socketManager) socket = socketManager->GetSocket(w.socketIndex);
         if (socket && std::find(claimed.begin(), claimed.end(), socket) != claimed.end()) {
-            Log::Warn("{}: socket {} already went to an earlier weapon; this one goes back to the board",
-                      what, w.socketIndex);
+            pieceWarnings.Warn(
+                "{}: socket {} already went to an earlier weapon; this one goes back to the board", what,
+                w.socketIndex);
             socket = nullptr;
         }
         if (socket && !IsBonusSocket(socket)) {
             // Parked off the board: its home cell need not be free, only exist.
             if (!cell) {
                 cell = place(0);
-                if (cell) Log::Warn("{}: no such cell; it keeps its socket with cell 0 as its home", what);
+                if (cell)
+                    pieceWarnings.Warn("{}: no such cell; it keeps its socket with cell 0 as its home", what);
             }
             if (!cell) {
                 homeless.push_back({false, w.level - 1, w.durability, what});
@@ -380,7 +413,7 @@ double HomeController::RestoreBoard(const SaveObject& record) {
         const std::string what =
             fmt::format("saved crate {} (level {}, cell {})", i, c.weaponLevel, c.placeIndex);
         if (c.weaponLevel < 1 || c.weaponLevel > levels) {
-            Log::Warn("{}: no such weapon level; it is left out", what);
+            pieceWarnings.Warn("{}: no such weapon level; it is left out", what);
             continue;
         }
         MergingPlace* cell = place(c.placeIndex);
@@ -394,10 +427,12 @@ double HomeController::RestoreBoard(const SaveObject& record) {
     for (const Homeless& piece : homeless) {
         MergingPlace* cell = mergingManager ? mergingManager->GetEmptyPlace() : nullptr;
         if (!cell) {
-            Log::Warn("{}: its cell is gone or taken and no cell is free; it is left out", piece.what);
+            pieceWarnings.Warn("{}: its cell is gone or taken and no cell is free; it is left out",
+                               piece.what);
             continue;
         }
-        Log::Warn("{}: its cell is gone or taken; it goes to cell {}", piece.what, cell->GetPlaceIndex());
+        pieceWarnings.Warn("{}: its cell is gone or taken; it goes to cell {}", piece.what,
+                           cell->GetPlaceIndex());
         if (piece.crate) {
             if (MilitaryCrate* crate = SpawnACrate(piece.weaponIndex, cell)) crate->StartAutoOpen();
         } else {

@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Scheduler.h"
 #include "session/BaseController.h"
+#include "session/ClockGuard.h"
 #include "session/SaveObject.h"
 #include "session/WeaponTemplate.h"
 
@@ -98,6 +99,8 @@ public:
     void SpawnFreeCrate();
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // Watches the device clock (ClockGuard) every frame.
+    void Update(float dt) override;
 
     // The saved board.
     void SaveGame();
@@ -175,4 +178,5 @@ private:
     static bool IsBonusSocket(const WeaponSocket* socket);
     std::vector<platform::Object*> panels_;
     std::unique_ptr<platform::Sequence> freeCrates_;
+    ClockGuard clockGuard_;
 };

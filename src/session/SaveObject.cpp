@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -49,6 +50,20 @@ const Json* ListOf(const Json& record, const char* name, bool& shapeOk) {
         return nullptr;
     }
     return &*it;
+}
+
+// A bad entry as a warning shows it. A hostile record can nest a value far
+// deeper than dump() can recurse, or make it megabytes long: only an entry
+// whose members are all plain values is written out, and then cut short.
+std::string Brief(const Json& entry) {
+    constexpr size_t LONGEST = 160;
+    const bool flat =
+        !entry.is_structured() ||
+        std::none_of(entry.begin(), entry.end(), [](const Json& member) { return member.is_structured(); });
+    if (!flat) return fmt::format("{} with {} members", entry.type_name(), entry.size());
+    std::string text = entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > LONGEST) text = text.substr(0, LONGEST) + "...";
+    return text;
 }
 
 }  // namespace
@@ -99,7 +114,7 @@ std::optional<SaveObject> SaveObject::FromJson(std::string_view text, std::vecto
             if (ok) {
                 save.weaponsList.push_back(w);
             } else {
-                report(fmt::format("weapon entry {} is not a weapon record: {}", i, entry.dump()));
+                report(fmt::format("weapon entry {} is not a weapon record: {}", i, Brief(entry)));
             }
         }
     }
@@ -112,7 +127,7 @@ std::optional<SaveObject> SaveObject::FromJson(std::string_view text, std::vecto
             if (ok) {
                 save.cratesList.push_back(c);
             } else {
-                report(fmt::format("crate entry {} is not a crate record: {}", i, entry.dump()));
+                report(fmt::format("crate entry {} is not a crate record: {}", i, Brief(entry)));
             }
         }
     }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <iostream>
 #include <vector>
 
 #include "SaveAudit.h"
@@ -16,7 +15,7 @@
 namespace {
 
 class EveryWriteTest : public HomeFixture {
-protected:
+  protected:
     // From now on, remembers what every write to disk leaves in the file.
     void RecordWrites() {
         auto original = CPrefStore::beforeSave;
@@ -48,11 +47,12 @@ protected:
             }
             Wait(0.6);  // the merges land
             Back();
+            for (int cell = 0; cell < cells; ++cell) Tap(Cell(cell));  // opens the crates
             Drag(Cell(round % cells), "socket:" + std::to_string(round % 4));
             Wait(1.0 + round % 3);
             Back();
-            for (const auto& socket : Dump()["sockets"]) {
-                std::cout << "round " << round << " socket " << socket["index"] << " broken " << socket["broken"] << " panels " << Dump()["panels"] << std::endl;
+            const nlohmann::json state = Dump();
+            for (const auto& socket : state["sockets"]) {
                 if (!socket["broken"].get<bool>()) continue;
                 Tap("socket:" + std::to_string(socket["index"].get<int>()));
                 Tap("reload.pay");
@@ -68,7 +68,8 @@ protected:
             const SaveAudit audit = AuditSave(writes_[i], rules);
             if (audit.Ok()) continue;
             ++bad;
-            ADD_FAILURE() << "a crash right after write " << i << " of " << writes_.size() << " would leave:\n"
+            ADD_FAILURE() << "a crash right after write " << i << " of " << writes_.size()
+                          << " would leave:\n"
                           << audit.Describe();
         }
     }
@@ -83,12 +84,12 @@ TEST_F(EveryWriteTest, ACrashAfterAnyWriteLeavesEveryPurchaseAndEveryCoin) {
     Seed();
     RecordWrites();
     Play(40);
-    { Tap("socket:3"); auto o = Dump()["objects"]; for (auto& x : o) if (x["active"].get<bool>() && (x["name"]=="pay"||x["name"]=="watch"||x["name"]=="dismantle"||x["name"]=="close"||x["name"]=="reload")) std::cout << x << std::endl; }
-    { auto d = Dump(); std::cout << d["balances"] << d["cells"] << d["sockets"] << d["panels"] << d["guide"] << d["toasts"] << d["wall"] << std::endl; }
     ASSERT_GT(writes_.size(), 100u) << "the play never got going";
     const SaveAudit last = AuditSave(writes_.back(), rules_);
     EXPECT_GT(last.purchases, 10) << "the play should have bought plenty";
     EXPECT_GT(last.totalCoin, 0) << "and the weapons should have earned";
+    EXPECT_GT(last.wallLevel, 0) << "and broken a wall";
+    EXPECT_LT(last.ruby, RUBIES) << "and been reloaded";
     ExpectEveryWriteSound(rules_);
 
     // And the game that starts from the last of them has it all.

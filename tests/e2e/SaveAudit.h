@@ -16,6 +16,8 @@
 //     or a socket, and the pieces on it are worth at least what was bought
 //     (a level-L weapon counts as the 2^(L-1) first-level weapons merged into
 //     it; free crates may add more, nothing may take away).
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -23,8 +25,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/KeyValueStore.h"
 #include "session/CPrefStore.h"
@@ -44,6 +44,10 @@ struct AuditRules {
     // Rubies put in the store by the test before the game first ran.
     float seededRubies = 0;
     float seededCoins = 0;
+    // Every stored float is its 7-digit text, so each credit rounds the
+    // balance and the total a little: over thousands of credits the sum
+    // drifts by about this share of the amounts involved.
+    double coinSlack = 1e-5;
 };
 
 struct SaveAudit {
@@ -56,6 +60,7 @@ struct SaveAudit {
     long long paidWeight = 0;   // first-level weapons bought, merges undone
     long long boardWeight = 0;  // the same, counted on the saved board
     int purchases = 0;
+    double coinError = 0;  // balance minus what the ledger says it should be
     std::optional<SaveObject> board;
 
     bool Ok() const { return faults.empty(); }
@@ -164,15 +169,16 @@ inline SaveAudit AuditSave(const PlainStore& plain, const AuditRules& rules) {
 
     // Coins go only to purchases: the balance is what came in minus what they cost.
     const double expected = rules.startCoins + rules.seededCoins + a.totalCoin - a.coinsSpent;
-    const double slack = 0.5 + 1e-5 * (std::abs(a.totalCoin) + a.coinsSpent + rules.seededCoins);
+    const double slack = 0.5 + rules.coinSlack * (std::abs(a.totalCoin) + a.coinsSpent + rules.seededCoins);
+    a.coinError = a.coin - expected;
     if (std::abs(a.coin - expected) > slack) {
-        fault(fmt::format("coins do not add up: {} start + {} credited - {:.2f} for {} purchases = {:.2f}, "
-                          "but the balance is {}",
-                          rules.startCoins + rules.seededCoins, a.totalCoin, a.coinsSpent, a.purchases,
-                          expected, a.coin));
+        fault(fmt::format(
+            "coins do not add up: {} start + {} credited - {:.2f} for {} purchases = {:.2f}, "
+            "but the balance is {}",
+            rules.startCoins + rules.seededCoins, a.totalCoin, a.coinsSpent, a.purchases, expected, a.coin));
     }
     // Rubies may also go to reloads and boosts, never more than came in.
-    if (a.ruby > rules.seededRubies + a.totalRuby - a.rubiesSpent + 0.01) {
+    if (a.ruby > rules.seededRubies + a.totalRuby - a.rubiesSpent + 0.01 + 1e-6 * rules.seededRubies) {
         fault(fmt::format("more rubies than ever came in: {} seeded + {} credited - {} for purchases < {}",
                           rules.seededRubies, a.totalRuby, a.rubiesSpent, a.ruby));
     }
@@ -206,8 +212,8 @@ inline SaveAudit AuditSave(const PlainStore& plain, const AuditRules& rules) {
     };
     for (size_t i = 0; i < a.board->weaponsList.size(); ++i) {
         const WeaponObject& w = a.board->weaponsList[i];
-        const std::string what = fmt::format("weapon {} (level {}, cell {}, socket {})", i, w.level,
-                                             w.placeIndex, w.socketIndex);
+        const std::string what =
+            fmt::format("weapon {} (level {}, cell {}, socket {})", i, w.level, w.placeIndex, w.socketIndex);
         if (level(w.level, what)) a.boardWeight += 1LL << (w.level - 1);
         cell(w.placeIndex, what);
         if (w.durability < 0) fault(what + " has negative durability");
@@ -229,9 +235,10 @@ inline SaveAudit AuditSave(const PlainStore& plain, const AuditRules& rules) {
         if (!boardCells.insert(c.placeIndex).second) fault(what + ": a second piece on its cell");
     }
     if (a.boardWeight < a.paidWeight) {
-        fault(fmt::format("paid-for weapons are missing: {} purchases are worth {} first-level weapons, "
-                          "the saved board only {}: {}",
-                          a.purchases, a.paidWeight, a.boardWeight, record->second));
+        fault(
+            fmt::format("paid-for weapons are missing: {} purchases are worth {} first-level weapons, "
+                        "the saved board only {}: {}",
+                        a.purchases, a.paidWeight, a.boardWeight, record->second));
     }
     return a;
 }
@@ -261,4 +268,24 @@ inline std::optional<PlainStore> ReadStore(const std::filesystem::path& dataDir,
     CPrefStore::Attach(nullptr);
     CPrefStore::useRijndael(cipher);
     return plain;
+}
+
+// Changes the store of a data folder while no game runs, through the game's
+// own typed store with the cipher on (what the game reads back).
+template <typename Edit>
+bool EditStore(const std::filesystem::path& dataDir, Edit edit, std::string* error = nullptr) {
+    auto opened = platform::KeyValueStore::Open(dataDir);
+    if (!opened.store) {
+        if (error) *error = opened.error;
+        return false;
+    }
+    const bool cipher = CPrefStore::IsCipherOn();
+    CPrefStore::SetSalts(GameConfig::DEFAULT_PREFS_SALT, GameConfig::DEFAULT_PREFS_KEY_SALT);
+    CPrefStore::useRijndael(true);
+    CPrefStore::Attach(opened.store.get());
+    edit(*opened.store);
+    CPrefStore::Save();
+    CPrefStore::Attach(nullptr);
+    CPrefStore::useRijndael(cipher);
+    return true;
 }

@@ -174,11 +174,17 @@ TEST_F(KeyValueStoreTest, AFileThatFailsItsIntegrityCheckIsMovedAside) {
 
     auto store = OpenStore();
     ASSERT_TRUE(store);
-    EXPECT_TRUE(store->Keys().empty());
     const auto copies = CorruptCopies(dir.Path());
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFile(copies[0]), damaged);
     EXPECT_EQ(warnings.CountMentioning(copies[0].string()), 1u);
+    // The rows on the pages that were not hit are still readable: the fresh
+    // store starts with them, each exactly as it was, and keeps them.
+    const auto kept = store->Keys();
+    EXPECT_GT(kept.size(), 0u);
+    for (const auto& key : kept) EXPECT_EQ(store->GetString(key), std::string(200, 'v')) << key;
+    store.reset();
+    EXPECT_EQ(OpenStore()->Keys(), kept);
 }
 
 TEST_F(KeyValueStoreTest, ARowOfAnUnreadableKindIsSkippedAndLeftInTheFileUntilWritten) {

@@ -1,17 +1,26 @@
 #include "platform/headless/HeadlessAudio.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Log.h"
 
 namespace platform {
+
+void HeadlessAudio::Record(AudioCall call) {
+    // A long headless run (the bot, the load test) plays a sound every few
+    // frames for hours: only the recent calls are kept, which is all any
+    // test looks at.
+    if (calls_.size() >= MAX_CALLS) calls_.erase(calls_.begin(), calls_.begin() + MAX_CALLS / 2);
+    calls_.push_back(std::move(call));
+}
 
 HeadlessAudio::HeadlessAudio() {
     channelVolume_.fill(1);
 }
 
 void HeadlessAudio::AddClip(const SoundClip& clip) {
-    calls_.push_back({.kind = AudioCall::Kind::AddClip, .clip = clip.name});
+    Record({.kind = AudioCall::Kind::AddClip, .clip = clip.name});
     clips_[clip.name] = clip.samples.size();
     warnedClips_.erase(clip.name);
 }
@@ -31,39 +40,39 @@ bool HeadlessAudio::KnownClip(const std::string& clip, const char* what) {
 }
 
 void HeadlessAudio::PlayEffect(const std::string& clip, int channel, float volume) {
-    calls_.push_back({.kind = AudioCall::Kind::PlayEffect,
-                      .clip = clip,
-                      .channel = channel,
-                      .volume = volume,
-                      .channelVolume = ChannelVolume(channel),
-                      .muted = IsChannelMuted(channel)});
+    Record({.kind = AudioCall::Kind::PlayEffect,
+            .clip = clip,
+            .channel = channel,
+            .volume = volume,
+            .channelVolume = ChannelVolume(channel),
+            .muted = IsChannelMuted(channel)});
     if (ValidChannel(channel, "effect")) KnownClip(clip, "effect");
 }
 
 void HeadlessAudio::SetChannelVolume(int channel, float volume) {
-    calls_.push_back({.kind = AudioCall::Kind::SetChannelVolume, .channel = channel, .volume = volume});
+    Record({.kind = AudioCall::Kind::SetChannelVolume, .channel = channel, .volume = volume});
     if (ValidChannel(channel, "channel volume")) channelVolume_[channel] = std::clamp(volume, 0.f, 1.f);
 }
 
 void HeadlessAudio::SetChannelMuted(int channel, bool muted) {
-    calls_.push_back({.kind = AudioCall::Kind::SetChannelMuted, .channel = channel, .muted = muted});
+    Record({.kind = AudioCall::Kind::SetChannelMuted, .channel = channel, .muted = muted});
     if (ValidChannel(channel, "channel mute")) channelMuted_[channel] = muted;
 }
 
 void HeadlessAudio::PlayMusic(const std::string& clip) {
-    calls_.push_back({.kind = AudioCall::Kind::PlayMusic, .clip = clip});
+    Record({.kind = AudioCall::Kind::PlayMusic, .clip = clip});
     if (!KnownClip(clip, "music")) return;
     musicClip_ = clip;
     musicPlaying_ = true;
 }
 
 void HeadlessAudio::StopMusic() {
-    calls_.push_back({.kind = AudioCall::Kind::StopMusic});
+    Record({.kind = AudioCall::Kind::StopMusic});
     musicPlaying_ = false;
 }
 
 void HeadlessAudio::SetMusicVolume(float volume) {
-    calls_.push_back({.kind = AudioCall::Kind::SetMusicVolume, .volume = volume});
+    Record({.kind = AudioCall::Kind::SetMusicVolume, .volume = volume});
     musicVolume_ = std::clamp(volume, 0.f, 1.f);
 }
 

@@ -47,7 +47,9 @@ class HeadlessAudio : public Audio {
     bool IsMusicPlaying() const override { return musicPlaying_; }
     void SetMusicVolume(float volume) override;
 
+    // The calls in order; past MAX_CALLS the oldest half is let go.
     const std::vector<AudioCall>& Calls() const { return calls_; }
+    static constexpr size_t MAX_CALLS = 8192;
     void ClearCalls() { calls_.clear(); }
     // Only the effects played, in order.
     std::vector<AudioCall> EffectsPlayed() const;
@@ -60,6 +62,7 @@ class HeadlessAudio : public Audio {
     bool IsChannelMuted(int channel) const;
 
   private:
+    void Record(AudioCall call);
     bool ValidChannel(int channel, const char* what) const;
     bool KnownClip(const std::string& clip, const char* what);
 

@@ -131,17 +131,50 @@ TextureId SdlRenderer::LoadSvg(const std::string& svgText, int width, int height
     return static_cast<TextureId>(textures_.size());
 }
 
+bool SdlRenderer::Command::operator==(const Command& o) const {
+    return kind == o.kind && rect == o.rect && color == o.color && value == o.value && texture == o.texture &&
+           style.size == o.style.size && style.bold == o.style.bold && style.align == o.style.align &&
+           text == o.text;
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
-    SDL_Renderer* r = system_->Renderer();
-    SDL_SetRenderTarget(r, canvas_);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    frame_.clear();
+    clear_ = clear;
 }
 
 void SdlRenderer::DrawTexture(TextureId texture, Rect dst, float rotationDegrees, Color tint) {
+    frame_.push_back({.kind = Command::Kind::Texture, .rect = dst, .color = tint, .value = rotationDegrees,
+                      .texture = texture});
+}
+
+void SdlRenderer::FillRect(Rect rect, Color color) {
+    frame_.push_back({.kind = Command::Kind::Rect, .rect = rect, .color = color});
+}
+
+void SdlRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
+    frame_.push_back({.kind = Command::Kind::RoundedRect, .rect = rect, .color = color, .value = radius});
+}
+
+void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
+    if (radius <= 0) return;
+    FillRoundedRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, radius, color);
+}
+
+void SdlRenderer::DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) {
+    frame_.push_back(
+        {.kind = Command::Kind::Text, .rect = {at.x, at.y, 0, 0}, .color = color, .style = style, .text = utf8});
+}
+
+void SdlRenderer::Replay(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Texture: DrawTextureNow(c.texture, c.rect, c.value, c.color); break;
+        case Command::Kind::Rect: FillRectNow(c.rect, c.color); break;
+        case Command::Kind::RoundedRect: FillRoundedRectNow(c.rect, c.value, c.color); break;
+        case Command::Kind::Text: text_.Draw(c.text, {c.rect.x, c.rect.y}, c.style, c.color); break;
+    }
+}
+
+void SdlRenderer::DrawTextureNow(TextureId texture, Rect dst, float rotationDegrees, Color tint) {
     if (texture == 0) return;  // a picture that failed to load; it was warned about then
     if (texture < 0 || texture > static_cast<TextureId>(textures_.size())) {
         if (warnedUnknown_.insert(texture).second) Log::Warn("no texture {}", texture);
@@ -160,20 +193,24 @@ void SdlRenderer::DrawTexture(TextureId texture, Rect dst, float rotationDegrees
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::FillRect(Rect rect, Color color) {
+void SdlRenderer::FillRectNow(Rect rect, Color color) {
     const Rect n = Normalised(rect);
     if (n.w == 0 || n.h == 0 || color.a <= 0) return;
     SDL_Renderer* r = system_->Renderer();
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     const SDL_FRect f{n.x, n.y, n.w, n.h};
+    // Blending a full alpha changes nothing but costs the software renderer
+    // several times a plain fill.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(r, &f);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 // Nine patches in one mesh: the corners take the disc's quarters, the edges
 // and the middle stretch the disc's centre lines, so the straight sides keep
 // the same soft edge as the arcs and no seam is drawn twice.
-void SdlRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
+void SdlRenderer::FillRoundedRectNow(Rect rect, float radius, Color color) {
     const Rect n = Normalised(rect);
     if (n.w == 0 || n.h == 0 || color.a <= 0) return;
     const float r = std::clamp(radius, 0.f, std::min(n.w, n.h) / 2);
@@ -181,7 +218,7 @@ void SdlRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
     while (pick + 1 < DISC_RADII.size() && DISC_RADII[pick] < r) ++pick;
     SDL_Texture* disc = discs_[pick];
     if (r < 0.5f || !disc) {
-        FillRect(n, color);
+        FillRectNow(n, color);
         return;
     }
     const float xs[4] = {n.x, n.x + r, n.x + n.w - r, n.x + n.w};
@@ -201,27 +238,45 @@ void SdlRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
     SDL_RenderGeometry(system_->Renderer(), disc, vertices, 16, indices, 54);
 }
 
-void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
-    if (radius <= 0) return;
-    FillRoundedRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, radius, color);
-}
-
-void SdlRenderer::DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) {
-    text_.Draw(utf8, at, style, color);
-}
 
 Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
     return text_.Measure(utf8, style);
 }
 
 void SdlRenderer::EndFrame() {
+    const Rect viewport = system_->CurrentLetterbox().Viewport();
+    const bool redraw = system_->TakeRedraw();
+    const bool same = anyShown_ && !redraw && clear_ == shownClear_ && frame_ == shown_;
+    if (!same) {
+        SDL_Renderer* r = system_->Renderer();
+        SDL_SetRenderTarget(r, canvas_);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        const SDL_Color c = ToSdl(clear_);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        for (const Command& command : frame_) Replay(command);
+        ++drawnFrames_;
+        shown_.swap(frame_);
+        shownClear_ = clear_;
+        anyShown_ = true;
+    }
+    // The same picture still goes to a window that changed size or was
+    // uncovered.
+    if (!same || !(viewport == shownViewport_)) {
+        shownViewport_ = viewport;
+        Present();
+    }
+}
+
+void SdlRenderer::Present() {
     SDL_Renderer* r = system_->Renderer();
     SDL_SetRenderTarget(r, nullptr);
     const Color bars = Color::Rgb(BAR_COLOR);
     const SDL_Color c = ToSdl(bars);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     SDL_RenderClear(r);
-    const Rect v = system_->CurrentLetterbox().Viewport();
+    const Rect v = shownViewport_;
     const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w),
                        static_cast<int>(v.h)};
     SDL_RenderCopy(r, canvas_, nullptr, &dst);

@@ -43,13 +43,39 @@ class SdlRenderer : public Renderer {
     // Reads the canvas as it stands: the last finished frame when called between frames.
     bool SavePng(const std::string& path) override;
 
+    // Frames drawn into the canvas so far: a frame that would come out
+    // exactly like the one before it is not drawn again (for tests).
+    int DrawnFrames() const { return drawnFrames_; }
+
   private:
     // Radii of the pre-made discs; a shape uses the smallest that is at least
     // its own radius, so the disc is mostly shrunk and edges stay crisp.
     static constexpr std::array<int, 3> DISC_RADII = {16, 64, 256};
 
+    // A frame's draw calls are kept until its end. A home screen at rest asks
+    // for the same picture sixty times a second, and with software drawing
+    // each costs tens of milliseconds: a frame equal to the one on screen is
+    // neither drawn nor presented again.
+    struct Command {
+        enum class Kind { Texture, Rect, RoundedRect, Text };
+        Kind kind{};
+        Rect rect{};  // the texture's or shape's rectangle; text: its anchor in x, y
+        Color color{};
+        float value = 0;  // a texture's rotation, a rounded rectangle's radius
+        TextureId texture = 0;
+        TextStyle style{};
+        std::string text{};
+        bool operator==(const Command& other) const;
+    };
+
     SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
     SDL_Texture* MakeDisc(int radius);
+    void Replay(const Command& command);
+    void DrawTextureNow(TextureId texture, Rect dst, float rotationDegrees, Color tint);
+    void FillRectNow(Rect rect, Color color);
+    void FillRoundedRectNow(Rect rect, float radius, Color color);
+    // Copies the canvas into the window, letterboxed, and shows it.
+    void Present();
 
     std::shared_ptr<SdlSystem> system_;
     SDL_Texture* canvas_ = nullptr;
@@ -57,6 +83,11 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Texture*> textures_;  // index = id - 1
     std::set<TextureId> warnedUnknown_;
     SdlText text_;
+    std::vector<Command> frame_, shown_;  // the frame being asked for, the one on screen
+    Color clear_{}, shownClear_{};
+    Rect shownViewport_{};
+    bool anyShown_ = false;
+    int drawnFrames_ = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // fonts and sound chunks) is gone, whatever order the game drops them in.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Letterbox.h"
 #include "platform/Math.h"
@@ -37,6 +38,11 @@ class SdlSystem {
     // A touch position (0..1 across the window) to drawable pixels.
     Vec2 NormalisedToPixels(Vec2 normalised) const;
 
+    // The window's picture was lost (uncovered, the render targets reset): the
+    // next frame is drawn and shown even if it is the same as the last.
+    void RequestRedraw() { redraw_ = true; }
+    bool TakeRedraw() { return std::exchange(redraw_, false); }
+
   private:
     SdlSystem() = default;
     Vec2 PixelSize() const;
@@ -46,6 +52,7 @@ class SdlSystem {
     SDL_Renderer* renderer_ = nullptr;
     bool audioOpen_ = false;
     bool ttf_ = false;
+    bool redraw_ = false;
 };
 
 }  // namespace platform

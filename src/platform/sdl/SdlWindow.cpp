@@ -53,7 +53,13 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
+                        system_->RequestRedraw();
                         Visibility(true, out);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // The renderer skips frames that did not change; this
+                        // one must reach the uncovered window.
+                        system_->RequestRedraw();
                         break;
                     default:
                         break;
@@ -108,8 +114,12 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                 pointer_ = Pointer::None;
                 out.push_back({Kind::PointerUp, fromFinger(e.tfinger.x, e.tfinger.y)});
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                system_->RequestRedraw();  // the canvas lost its picture
+                break;
             case SDL_RENDER_DEVICE_RESET:
                 Log::Warn("the graphics device was reset; pictures may be missing until restart");
+                system_->RequestRedraw();
                 break;
             default:
                 break;
