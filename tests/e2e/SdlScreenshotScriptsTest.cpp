@@ -1,10 +1,8 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
+#include "CanvasPicture.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -20,19 +18,10 @@ TEST(ScreenshotScripts, EveryPictureIsMadeAndNotBlank) {
     for (const char* name : {"fresh-start", "firing", "shop", "wheel", "offline", "full-board"}) {
         SCOPED_TRACE(name);
         const std::string png = dir.File(std::string("shots/") + name + ".png");
-        SDL_Surface* raw = IMG_Load(png.c_str());
-        ASSERT_NE(raw, nullptr) << IMG_GetError();
-        SDL_Surface* image = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->w, 1080);
-        EXPECT_EQ(image->h, 1920);
-        std::set<uint32_t> colours;
-        const auto* pixels = static_cast<const uint32_t*>(image->pixels);
-        for (int y = 0; y < image->h; y += 8) {
-            for (int x = 0; x < image->w; x += 8) colours.insert(pixels[y * (image->pitch / 4) + x]);
-        }
-        SDL_FreeSurface(image);
-        EXPECT_GT(colours.size(), 50u) << "a blank or nearly blank picture";
+        const auto picture = CanvasPicture::Load(png, 8);
+        ASSERT_TRUE(picture) << IMG_GetError();
+        EXPECT_EQ(picture->width, 1080);
+        EXPECT_EQ(picture->height, 1920);
+        EXPECT_GT(picture->colours, 50u) << "a blank or nearly blank picture";
     }
 }
