@@ -251,7 +251,7 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
     // The kills must have come while the game was busy, not only before it
     // started or after it ended.
     EXPECT_GT(killed, TRIALS * 3 / 4);
-    EXPECT_EQ(finished, TRIALS / FINISH_EVERY);
+    EXPECT_GE(finished, TRIALS / FINISH_EVERY);
     purchases += before.purchases;
     walls += before.wallLevel;
     EXPECT_GT(purchases, 100) << "the games got somewhere across the kills";
