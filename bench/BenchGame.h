@@ -5,8 +5,11 @@
 // and memory are properties of the whole program, not of a function).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +19,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App.h"
@@ -176,7 +182,8 @@ inline bool MakeLongPlayedGame(const fs::path& dataDir) {
     if (static_cast<int>(board.places.size()) != FULL_BOARD_CELLS) return false;
     for (int s = 0; s < PLAIN_SOCKETS; ++s)
         SocketAWeapon(home, 12 + s, board.GetPlace(s), home.socketManager->GetSocket(s));
-    for (int c = 0; c < FULL_BOARD_CELLS; ++c) home.SpawnAWeapon(4 + c, board.GetPlace(c), false, -1, nullptr);
+    for (int c = 0; c < FULL_BOARD_CELLS; ++c)
+        home.SpawnAWeapon(4 + c, board.GetPlace(c), false, -1, nullptr);
     auto* bonus = home.socketManager->GetSocket(BONUS_SOCKET)->AsBonusSocket();
     if (!bonus) return false;
     bonus->UnlockSocket();
@@ -219,7 +226,6 @@ inline void MakeBusy(Game& game) {
     KeepItBusy(home);
 }
 
-
 // How many sockets hold a weapon that is firing.
 inline int FiringSockets(HomeController& home) {
     int firing = 0;
@@ -233,30 +239,89 @@ inline int FiringSockets(HomeController& home) {
 
 // ---- The game as a child process -------------------------------------------
 
+// How a child run marks the moment it is timed to.
+enum class Mark {
+    // The first byte of what a script writes to /dev/fd/3 ("dump /dev/fd/3"),
+    // for scripted runs. The pipe is kept small, so the child is still in
+    // that write, alive, when its resident set is read.
+    Pipe,
+    // The first picture the window shows: SDL's offscreen driver writes every
+    // frame it is given to a BMP file in the working folder when
+    // SDL_VIDEO_OFFSCREEN_SAVE_FRAMES is set, and the file's creation is the
+    // moment. For a player's run of the window (real clocks, every frame
+    // drawn); the child is told to quit (SIGTERM) after `playSeconds`.
+    FirstPicture,
+    // `playSeconds` after the spawn; then the child is told to quit.
+    Time,
+};
+
+struct ChildOptions {
+    std::vector<std::string> args;
+    std::vector<std::string> env;  // added to this process's environment
+    Mark mark = Mark::Pipe;
+    double playSeconds = 0;    // FirstPicture, Time: how long the child runs after the mark
+    double settleSeconds = 0;  // Time: the mark comes this long after the spawn
+    double timeoutSeconds = 30;
+};
+
 struct ChildRun {
     bool ok = false;
     int exitCode = -1;
-    double toMarkSeconds = 0;  // from the spawn to the first byte on the mark pipe
-    double totalSeconds = 0;   // from the spawn to its exit
-    long maxRssKb = 0;         // the child's peak resident set
-    double cpuSeconds = 0;     // user + system time of the child
+    double toMarkSeconds = 0;   // from the spawn to the mark
+    double totalSeconds = 0;    // from the spawn to its exit
+    long peakRssKb = 0;         // the child's peak resident set (VmHWM), read after the mark (and play)
+    double cpuSeconds = 0;      // user + system time of the child over its whole run
+    double playCpuSeconds = 0;  // user + system time of the child from the mark to the end of play
 };
 
-// Runs the game binary with `args`; the child's fd 3 is a pipe whose first
-// byte marks a moment of its run (a script's "dump /dev/fd/3"). `env` adds to
-// the environment.
-inline ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// The peak resident set of a live process, from /proc (getrusage would also
+// count the memory of the benchmark process it was spawned from).
+inline long PeakRssKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// User + system time of a live process so far, from /proc.
+inline double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const size_t close = text.rfind(')');  // the name may hold spaces
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i) {
+        if (i == 14 || i == 15) ticks += std::atof(field.c_str());  // utime, stime
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Runs the game binary as a player would start it.
+inline ChildRun RunGame(const ChildOptions& options) {
+    using Clock = std::chrono::steady_clock;
     ChildRun run;
+    TempDir work;
     int mark[2];
-    if (pipe(mark) != 0) return run;
+    if (!work.Ok() || pipe(mark) != 0) return run;
+    fcntl(mark[1], F_SETPIPE_SZ, 4096);
+    int watch = -1;
+    if (options.mark == Mark::FirstPicture) {
+        watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 || inotify_add_watch(watch, work.Path().c_str(), IN_CREATE) < 0) return run;
+    }
     std::vector<std::string> argStore{BL_BINARY};
-    argStore.insert(argStore.end(), args.begin(), args.end());
+    argStore.insert(argStore.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    envStore.insert(envStore.end(), env.begin(), env.end());
+    envStore.insert(envStore.end(), options.env.begin(), options.env.end());
+    if (options.mark == Mark::FirstPicture) envStore.emplace_back("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES=1");
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -269,7 +334,7 @@ inline ChildRun RunGame(const std::vector<std::string>& args, const std::vector<
     if (mark[1] != 3) posix_spawn_file_actions_addclose(&actions, mark[1]);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    using Clock = std::chrono::steady_clock;
+    posix_spawn_file_actions_addchdir_np(&actions, work.Path().c_str());
     const auto start = Clock::now();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -277,29 +342,45 @@ inline ChildRun RunGame(const std::vector<std::string>& args, const std::vector<
     close(mark[1]);
     if (rc != 0) {
         close(mark[0]);
+        if (watch >= 0) close(watch);
         return run;
     }
-    char byte = 0;
-    ssize_t got = 0;
-    do {
-        got = read(mark[0], &byte, 1);
-    } while (got < 0 && errno == EINTR);
-    const auto marked = Clock::now();
+    bool marked = false;
+    if (options.mark == Mark::Pipe) {
+        char byte = 0;
+        ssize_t got = 0;
+        do {
+            got = read(mark[0], &byte, 1);
+        } while (got < 0 && errno == EINTR);
+        marked = got == 1;
+    } else if (options.mark == Mark::FirstPicture) {
+        pollfd wait{watch, POLLIN, 0};
+        const int ms = static_cast<int>(options.timeoutSeconds * 1000);
+        marked = poll(&wait, 1, ms) == 1;
+    } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>(options.settleSeconds));
+        marked = true;
+    }
+    run.toMarkSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuAtMark = marked ? CpuSeconds(pid) : 0;
+    if (marked && options.mark != Mark::Pipe && options.playSeconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(options.playSeconds));
+    if (marked) run.playCpuSeconds = CpuSeconds(pid) - cpuAtMark;
+    if (marked) run.peakRssKb = PeakRssKb(pid);
+    if (options.mark != Mark::Pipe) kill(pid, SIGTERM);
     // Drain the rest so the child never blocks on a full pipe.
     char sink[4096];
     while (read(mark[0], sink, sizeof sink) > 0) {
     }
     close(mark[0]);
+    if (watch >= 0) close(watch);
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    const auto ended = Clock::now();
-    run.ok = got == 1 && WIFEXITED(status);
+    run.totalSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.ok = marked && WIFEXITED(status);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.toMarkSeconds = std::chrono::duration<double>(marked - start).count();
-    run.totalSeconds = std::chrono::duration<double>(ended - start).count();
-    run.maxRssKb = usage.ru_maxrss;
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return run;

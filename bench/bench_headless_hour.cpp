@@ -43,6 +43,10 @@ void BM_HeadlessHourAtBoost(benchmark::State& state) {
     // Game seconds per second of run time, as a rate of the hours played.
     state.counters["xRealTime"] = benchmark::Counter(HOUR * runs, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessHourAtBoost)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_HeadlessHourAtBoost)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 }  // namespace

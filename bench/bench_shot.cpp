@@ -52,7 +52,9 @@ void Shoot(benchmark::State& state, int socketIndex) {
 }
 
 // A plain socket wears its weapon: the board record changes with every shot.
-void BM_PayingShotPlainSocket(benchmark::State& state) { Shoot(state, 0); }
+void BM_PayingShotPlainSocket(benchmark::State& state) {
+    Shoot(state, 0);
+}
 BENCHMARK(BM_PayingShotPlainSocket)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
@@ -60,7 +62,9 @@ BENCHMARK(BM_PayingShotPlainSocket)
     ->UseRealTime();
 
 // The bonus socket never wears its weapon: the record stays as it was.
-void BM_PayingShotBonusSocket(benchmark::State& state) { Shoot(state, BONUS_SOCKET); }
+void BM_PayingShotBonusSocket(benchmark::State& state) {
+    Shoot(state, BONUS_SOCKET);
+}
 BENCHMARK(BM_PayingShotBonusSocket)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

@@ -65,6 +65,10 @@ inline constexpr int EFFECT_CHANNELS = 8;
 class Audio {
 public:
     virtual ~Audio() = default;
+    // Whether the samples of a clip are ever heard. An audio that only
+    // records what it is asked to play (the headless one) knows clips by
+    // name, so the game need not synthesise them for it.
+    virtual bool PlaysSamples() const { return true; }
     virtual void AddClip(const SoundClip& clip) = 0;
     // Effects: a number of channels mixed together; each channel has a volume.
     virtual void PlayEffect(const std::string& clip, int channel, float volume) = 0;

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/WalCheckpointer.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -339,9 +340,19 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
     const int rc3 =
         sqlite3_prepare_v3(store->db_, "INSERT OR IGNORE INTO prefs_aside (key, value) VALUES (?1, ?2)", -1,
                            SQLITE_PREPARE_PERSISTENT, &store->keepAside_, nullptr);
-    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK || rc3 != SQLITE_OK) {
+    int rc4 = SQLITE_OK;
+    for (auto [sql, stmt] :
+         {std::pair{"BEGIN IMMEDIATE", &store->begin_}, std::pair{"COMMIT", &store->commit_},
+          std::pair{"ROLLBACK", &store->rollback_}}) {
+        if (rc4 == SQLITE_OK)
+            rc4 = sqlite3_prepare_v3(store->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    }
+    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK || rc3 != SQLITE_OK || rc4 != SQLITE_OK) {
         return {nullptr, "cannot set up " + file.string() + ": " + sqlite3_errmsg(store->db_)};
     }
+    // Without the shared-memory index (exclusive) no second connection can
+    // read the journal: the store's own connection checkpoints then.
+    if (!exclusive) store->checkpointer_ = WalCheckpointer::Start(store->db_, file);
     if (!salvaged.empty()) {
         for (auto& [key, value] : salvaged) {
             store->values_[key] = std::move(value);
@@ -356,10 +367,14 @@ KeyValueStore::KeyValueStore(fs::path file, int lockFd, sqlite3* db, std::map<st
     : file_(std::move(file)), lockFd_(lockFd), db_(db), values_(std::move(values)) {}
 
 KeyValueStore::~KeyValueStore() {
-    if (HasUnsavedChanges() && upsert_ != nullptr && delete_ != nullptr && keepAside_ != nullptr) Save();
+    checkpointer_.reset();  // the last connection to close checkpoints what is left
+    if (HasUnsavedChanges() && upsert_ != nullptr && delete_ != nullptr && keepAside_ != nullptr &&
+        begin_ != nullptr && commit_ != nullptr && rollback_ != nullptr)
+        Save();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(keepAside_);
+    for (sqlite3_stmt* stmt : {begin_, commit_, rollback_}) sqlite3_finalize(stmt);
     sqlite3_close(db_);
     ::close(lockFd_);
 }
@@ -463,8 +478,12 @@ bool KeyValueStore::Save() {
 }
 
 std::string KeyValueStore::WriteChanges() {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return sqlite3_errmsg(db_);
+    const auto run = [](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    if (!run(begin_)) return sqlite3_errmsg(db_);
     bool ok = !clearAll_ || sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     // What is kept aside goes in the same write as whatever replaces it.
     for (auto it = aside_.begin(); ok && it != aside_.end(); ++it) {
@@ -497,11 +516,11 @@ std::string KeyValueStore::WriteChanges() {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+    if (ok && run(commit_)) return {};
     // Keep the message of the failure, not of the rollback.
     std::string error = sqlite3_errmsg(db_);
     if (error.empty() || error == "not an error") error = "unknown error";
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    run(rollback_);
     return error;
 }
 

@@ -22,6 +22,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class WalCheckpointer;
+
 class KeyValueStore {
   public:
     using Value = std::variant<int32_t, std::string>;
@@ -83,6 +85,12 @@ class KeyValueStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* keepAside_ = nullptr;
+    // A save is a transaction per paying shot: its statements are made once.
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    // Null: the connection checkpoints itself.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     bool saveFailing_ = false;  // one warning per run of failed saves, not one per coin
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;                       // written or deleted since the last Save

@@ -25,9 +25,17 @@ bool TextureLibrary::Exists(const std::string& name) const {
 
 TextureId TextureLibrary::Get(const std::string& name, int width, int height) {
     if (name.empty() || width <= 0 || height <= 0 || missing_.count(name)) return 0;
+    if (auto it = textures_.find(std::make_tuple(name, width, height)); it != textures_.end())
+        return it->second;
     const int w = Quantise(width), h = Quantise(height);
-    const auto key = std::make_tuple(name, w, h);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    const auto bucketKey = std::make_tuple(name, w, h);
+    auto bucket = buckets_.find(bucketKey);
+    if (bucket != buckets_.end() && bucket->second.width >= width && bucket->second.height >= height)
+        return bucket->second.id;
+    // The first of its step is made exactly; a larger one after it gets the
+    // step's largest size, which serves every size in the step from then on.
+    const bool first = bucket == buckets_.end();
+    const int makeW = first ? width : w, makeH = first ? height : h;
     auto text = svgText_.find(name);
     if (text == svgText_.end()) {
         std::ifstream in(artDir_ + "/" + name + ".svg", std::ios::binary);
@@ -40,12 +48,13 @@ TextureId TextureLibrary::Get(const std::string& name, int width, int height) {
         ss << in.rdbuf();
         text = svgText_.emplace(name, ss.str()).first;
     }
-    const TextureId id = renderer_.LoadSvg(text->second, w, h);
+    const TextureId id = renderer_.LoadSvg(text->second, makeW, makeH);
     if (id == 0) {
         missing_.insert(name);
         return 0;
     }
-    textures_[key] = id;
+    textures_[std::make_tuple(name, makeW, makeH)] = id;
+    buckets_[bucketKey] = {id, makeW, makeH};
     return id;
 }
 

@@ -21,6 +21,11 @@ class WalCheckpointer {
   public:
     // Journal frames (pages) after which a checkpoint runs: SQLite's own default.
     static constexpr int FRAMES = 1000;
+    // A journal this long means the commits come faster than checkpoints
+    // finish (a headless game playing hours in seconds: a checkpoint only
+    // empties the journal if no commit lands while it runs). The committing
+    // connection then checkpoints itself, as SQLite's own checkpoints do.
+    static constexpr int CATCH_UP_FRAMES = 4 * FRAMES;
 
     // Takes the checkpoints over from `store`, a WAL connection to `file`.
     // Null, with `store` left checkpointing as before, when no second
@@ -45,6 +50,7 @@ class WalCheckpointer {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;
+    bool running_ = false;
     bool stop_ = false;
     int runs_ = 0;
     std::thread thread_;

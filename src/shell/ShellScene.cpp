@@ -1,6 +1,10 @@
 #include "shell/ShellScene.h"
 
+#include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <system_error>
+#include <vector>
 
 #include "platform/Scene.h"
 #include "session/CPrefStore.h"
@@ -31,17 +35,69 @@ DialogController::Factory Make() {
         [](DialogController& controller) -> Dialog* { return controller.GetScene().Create<T>(&controller); };
 }
 
+using MusicClips = std::shared_future<std::vector<platform::SoundClip>>;
+
+// Started by the first scene that has an audio to play it, kept for the run.
+const MusicClips& MusicTracks() {
+    static const MusicClips music = [] {
+        try {
+            return std::async(std::launch::async, &SoundBank::BuildMusic).share();
+        } catch (const std::system_error&) {
+            return std::async(std::launch::deferred, &SoundBank::BuildMusic).share();  // no thread to be had
+        }
+    }();
+    return music;
+}
+
+bool IsReady(const MusicClips& music) {
+    return music.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
+// Hands the music to the scene's audio as soon as it has been made. Until
+// then the tracks are short silences, so the music can be started (and keeps
+// its place) from the first frame; the real track replaces the silence where
+// it plays.
+class MusicDelivery : public platform::Object {
+  public:
+    void Update(float) override {
+        const MusicClips& music = MusicTracks();
+        if (!IsReady(music)) return;
+        if (platform::Backend* backend = GetScene().GetBackend(); backend && backend->audio) {
+            for (const platform::SoundClip& clip : music.get()) backend->audio->AddClip(clip);
+        }
+        GetScene().Destroy(this);
+    }
+};
+
+void LoadClips(platform::Scene& scene, platform::Audio& audio) {
+    if (!audio.PlaysSamples()) {
+        for (const char* name : SoundBank::OTHERS_CLIPS) audio.AddClip({name, {}});
+        for (const char* name : SoundBank::BUTTON_CLIPS) audio.AddClip({name, {}});
+        for (const char* name : SoundBank::MUSIC_CLIPS) audio.AddClip({name, {}});
+        return;
+    }
+    for (const platform::SoundClip& clip : ShellScene::Effects()) audio.AddClip(clip);
+    const MusicClips& music = MusicTracks();
+    if (IsReady(music)) {
+        for (const platform::SoundClip& clip : music.get()) audio.AddClip(clip);
+        return;
+    }
+    constexpr size_t SILENCE = platform::SAMPLE_RATE / 10;
+    for (const char* name : SoundBank::MUSIC_CLIPS) audio.AddClip({name, std::vector<int16_t>(SILENCE)});
+    scene.Create<MusicDelivery>(nullptr);
+}
+
 }  // namespace
 
-const std::vector<platform::SoundClip>& ShellScene::Clips() {
-    static const std::vector<platform::SoundClip> clips = SoundBank::BuildAll();
+const std::vector<platform::SoundClip>& ShellScene::Effects() {
+    static const std::vector<platform::SoundClip> clips = SoundBank::BuildEffects();
     return clips;
 }
 
 ShellScene::Objects ShellScene::Build(platform::Scene& scene, const GameConfig& config) {
     Objects out;
     if (platform::Backend* backend = scene.GetBackend(); backend && backend->audio) {
-        for (const platform::SoundClip& clip : Clips()) backend->audio->AddClip(clip);
+        LoadClips(scene, *backend->audio);
     }
 
     out.sound = scene.Create<Sound>(nullptr);

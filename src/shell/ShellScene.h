@@ -38,7 +38,10 @@ class ShellScene {
 
     static Objects Build(platform::Scene& scene, const GameConfig& config);
 
-    // Every clip of the sound bank, synthesised once per run (about 50 ms) and
-    // kept, so a scene change does not pay for it again.
-    static const std::vector<platform::SoundClip>& Clips();
+    // The effects and the click, synthesised once per run (about 10 ms) and
+    // kept, so a scene change does not pay for them again. The music (about
+    // 40 ms more) is made on a worker thread and reaches the audio a few
+    // frames into the scene; an audio that never plays samples (headless)
+    // gets every clip by name only.
+    static const std::vector<platform::SoundClip>& Effects();
 };

@@ -38,6 +38,7 @@ class HeadlessAudio : public Audio {
     HeadlessAudio(const HeadlessAudio&) = delete;
     HeadlessAudio& operator=(const HeadlessAudio&) = delete;
 
+    bool PlaysSamples() const override { return false; }
     void AddClip(const SoundClip& clip) override;
     void PlayEffect(const std::string& clip, int channel, float volume) override;
     void SetChannelVolume(int channel, float volume) override;

@@ -5,15 +5,19 @@
 // Rounded shapes are drawn as one textured mesh over a pre-made anti-aliased
 // disc, which gives smooth edges at any size in a single call.
 #include <array>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/WorkerPool.h"
 #include "platform/sdl/SdlText.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -70,6 +74,8 @@ class SdlRenderer : public Renderer {
 
     SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
     SDL_Texture* MakeDisc(int radius);
+    // The texture of an id, made from its finished picture on first use.
+    SDL_Texture* Texture(TextureId id);
     void Replay(const Command& command);
     void DrawTextureNow(TextureId texture, Rect dst, float rotationDegrees, Color tint);
     void FillRectNow(Rect rect, Color color);
@@ -80,7 +86,16 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<SdlSystem> system_;
     SDL_Texture* canvas_ = nullptr;
     std::array<SDL_Texture*, DISC_RADII.size()> discs_{};
-    std::vector<SDL_Texture*> textures_;  // index = id - 1
+    std::vector<SDL_Texture*> textures_;  // index = id - 1; null until made (or when it could not be)
+    // Pictures asked for and still being rasterised (in one or more strips,
+    // top to bottom), by id: made into textures when first drawn.
+    struct Picture {
+        std::vector<std::future<SDL_Surface*>> parts;
+        std::vector<int> tops;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<TextureId, Picture> rasterising_;
+    bool trimAfterUpload_ = false;
     std::set<TextureId> warnedUnknown_;
     SdlText text_;
     std::vector<Command> frame_, shown_;  // the frame being asked for, the one on screen
@@ -88,6 +103,7 @@ class SdlRenderer : public Renderer {
     Rect shownViewport_{};
     bool anyShown_ = false;
     int drawnFrames_ = 0;
+    WorkerPool pool_;  // last: its threads finish before anything they could touch goes
 };
 
 }  // namespace platform
