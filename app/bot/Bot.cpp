@@ -109,6 +109,9 @@ bool Bot::Launch(double wallStart) {
         return false;
     }
     brain_.OnRestart();
+    // A player takes a moment to look at the screen after the game opens
+    // (the saved guns start up one after another meanwhile).
+    app_->Advance(SETTLE);
     return true;
 }
 
@@ -186,6 +189,10 @@ void Bot::TakeBreak() {
         return;
     }
     // The game is closed and started again later.
+    if (options_.verbose) {
+        app_->CurrentScene().Dump().Write(
+            (fs::path(bot_.outDir) / fmt::format("before-break-{}.json", breaksTaken_)).string());
+    }
     const double wall = app_->WallNow();
     played_ += BotView::Read(app_->CurrentScene().Dump().Build()).gameTime;
     app_->Quit();

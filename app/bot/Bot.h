@@ -24,6 +24,7 @@ public:
     static constexpr double DEFAULT_START = 1767603600;
     static constexpr double SAMPLE_EVERY = 30;     // game seconds between samples
     static constexpr double PROGRESS_EVERY = 300;  // game seconds between progress lines
+    static constexpr double SETTLE = 2;            // game seconds before the first move of a session
 
     explicit Bot(Options options);
     ~Bot();

@@ -34,6 +34,8 @@ constexpr double SCROLL_REACH = 700;
 constexpr int SCROLLS_PER_ROW = 6;
 // A partner for a lone weapon is bought when it costs at most this share of the coins.
 constexpr double PARTNER_SHARE = 0.5;
+// A button that did nothing is left alone this long (game seconds).
+constexpr double OPENER_COOLDOWN = 60;
 // A buy in reach is taken unless the best buy is this much cheaper per weapon.
 constexpr double SAVE_UP_FACTOR = 1.5;
 // Free rubies for a video: not more often than this (a player has a game to play).
@@ -78,6 +80,18 @@ BotBrain::Action BotBrain::Action::Wait(double seconds, bool idle, std::string w
     return a;
 }
 
+void BotBrain::OnRestart() {
+    attempts_.clear();
+    cooldown_.clear();
+    opener_.clear();
+    attemptsPanel_.clear();
+    spinUntil_ = 0;
+    lastRubyVideo_ = -1e9;
+    lastBoost_ = -1e9;
+    shopBuys_ = 0;
+    scrolls_ = 0;
+}
+
 BotBrain::Action BotBrain::Decide(const BotView& view) {
     if (view.adState == "showing") {
         return Action::Wait(std::max(0.1, view.adRemaining + 0.05), false, "watching a video");
@@ -88,12 +102,39 @@ BotBrain::Action BotBrain::Decide(const BotView& view) {
     for (const char* panel : ORDER) {
         if (view.IsOpen(panel)) return Panel(view, panel);
     }
-    if (!view.panels.empty()) return Panel(view, view.panels.back());
+    if (!view.panels.empty()) {
+        opener_.clear();
+        return Panel(view, view.panels.back());
+    }
     attemptsPanel_.clear();
     attempts_.clear();
     shopBuys_ = 0;
     scrolls_ = 0;
-    return Board(view);
+    // A button that should have opened a panel and did not (the guide holds
+    // the ruby offer back, the helicopter flew off) is let be for a while:
+    // the bot looks at the screen as if it were not there.
+    if (!opener_.empty()) {
+        cooldown_[opener_] = view.gameTime + OPENER_COOLDOWN;
+        opener_.clear();
+    }
+    BotView seen = view;
+    for (const auto& [target, until] : cooldown_) {
+        if (view.gameTime < until) seen.visible.erase(target);
+    }
+    Action action = Board(seen);
+    if (action.kind == Action::Kind::Tap && IsOpener(seen, action.from)) opener_ = action.from;
+    return action;
+}
+
+bool BotBrain::IsOpener(const BotView& view, const std::string& target) {
+    static const char* const OPENERS[] = {"shop", "speed", "wheel", "ruby", "helicopter", "career"};
+    for (const char* name : OPENERS) {
+        if (target == name) return true;
+    }
+    for (const BotView::Socket& s : view.sockets) {
+        if (s.bonus && s.locked && target == Socket(s.index)) return true;
+    }
+    return false;
 }
 
 BotBrain::Action BotBrain::FirstUntried(const std::string& panel, const std::vector<Action>& options) {
@@ -114,68 +155,79 @@ BotBrain::Action BotBrain::FirstUntried(const std::string& panel, const std::vec
 }
 
 BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) {
+    if (panel != attemptsPanel_) {
+        attemptsPanel_ = panel;
+        attempts_.clear();
+    }
     std::vector<Action> options;
-    const auto video = [&](const char* why) {
-        ++tally_.videos;
-        return Action::Tap(panel + ".watch", why);
+    // A video offer is taken first when videos are allowed; while the next
+    // video loads the player waits a moment, and an offer that keeps not
+    // working is left alone like any other button.
+    const std::string watch = panel + ".watch";
+    const bool videoTried = attempts_[watch] >= TRIES_PER_TARGET;
+    const auto video = [&](bool wanted, const char* why) {
+        if (!wanted || !watchVideos_ || videoTried) return false;
+        if (view.adState == "ready") {
+            options.push_back(Action::Tap(watch, why));
+            return false;
+        }
+        return view.adState == "loading" || view.adState == "idle";
     };
-    const bool loading = watchVideos_ && (view.adState == "loading" || view.adState == "idle");
+    bool waitForVideo = false;
     if (panel == "offline") {
-        if (VideoReady(view)) return video("double the offline earnings with a video");
-        if (loading) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
-        options = {Action::Tap("offline.claim", "claim the offline earnings")};
+        waitForVideo = video(true, "double the offline earnings with a video");
+        options.push_back(Action::Tap("offline.claim", "claim the offline earnings"));
     } else if (panel == "bonus") {
-        options = {Action::Tap("bonus.claim", "claim the level bonus")};
+        options.push_back(Action::Tap("bonus.claim", "claim the level bonus"));
     } else if (panel == "reveal") {
-        options = {Action::Tap("reveal.close", "admire the new weapon")};
+        options.push_back(Action::Tap("reveal.close", "admire the new weapon"));
     } else if (panel == "reload") {
         return Reload(view);
     } else if (panel == "unlock") {
-        if (VideoReady(view)) return video("open the bonus socket with a video");
-        options = {Action::Tap("unlock.close", "no video for the bonus socket")};
+        waitForVideo = video(true, "open the bonus socket with a video");
+        options.push_back(Action::Tap("unlock.close", "no video for the bonus socket"));
     } else if (panel == "speed") {
-        if (!view.boostRunning && watchVideos_ && view.speedVideosLeft > 0) {
-            if (VideoReady(view)) return video("boost with a video");
-            if (loading) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+        const bool guideWantsIt = view.guideHint == "speedUpGuide";
+        if (guideWantsIt && view.rubies >= Const::SPEED_BOOST_COST) {
+            options.push_back(Action::Tap("speed.buy", "the guide asks for the boost"));
         }
+        waitForVideo = video(!view.boostRunning && view.speedVideosLeft > 0, "boost with a video");
         if (!view.boostRunning && view.rubies >= Const::SPEED_BOOST_COST) {
             options.push_back(Action::Tap("speed.buy", "buy the speed boost"));
         }
-        options.push_back(Action::Tap("speed.close", "boost is running"));
+        options.push_back(Action::Tap("speed.close", "done with the boost"));
         // The guide keeps the panel open until the boost is bought.
         if (view.rubies >= Const::SPEED_BOOST_COST) options.push_back(Action::Tap("speed.buy", "buy the boost"));
     } else if (panel == "wheel") {
         if (view.wheelTurning || view.gameTime < spinUntil_) {
             return Action::Wait(0.5, false, "the wheel is turning");
         }
-        if (watchVideos_ && view.wheelVideosLeft > 0) {
-            if (VideoReady(view)) {
-                spinUntil_ = view.gameTime + SPIN_WAIT;
-                return video("a free spin for a video");
-            }
-            if (loading) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+        if (view.guideHint == "wheelOfFortuneSpinGuide" && view.rubies >= Const::WHEEL_SPIN_COST) {
+            options.push_back(Action::Tap("wheel.spin", "the guide asks for a spin"));
         }
-        if (view.rubies >= Const::WHEEL_SPIN_COST && WantsSpin(view)) {
-            options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
-        }
+        waitForVideo = video(view.wheelVideosLeft > 0, "a free spin for a video");
+        if (WantsSpin(view)) options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
         options.push_back(Action::Tap("wheel.close", "done with the wheel"));
         if (view.rubies >= Const::WHEEL_SPIN_COST) options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
     } else if (panel == "helicopter-offer") {
-        if (VideoReady(view)) return video("the helicopter's coins for a video");
-        options = {Action::Tap("helicopter-offer.close", "no video for the helicopter")};
+        waitForVideo = video(true, "the helicopter's coins for a video");
+        options.push_back(Action::Tap("helicopter-offer.close", "no video for the helicopter"));
     } else if (panel == "shop") {
         return Shop(view);
     } else if (panel == "ruby") {
-        if (VideoReady(view)) {
-            lastRubyVideo_ = view.gameTime;
-            return video("free rubies for a video");
-        }
-        options = {Action::Tap("ruby.close", "no video for rubies")};
+        waitForVideo = video(true, "free rubies for a video");
+        options.push_back(Action::Tap("ruby.close", "no video for rubies"));
     } else {
-        options = {Action::Tap(panel + ".close", "close " + panel), Action::Tap(panel + ".claim", "claim")};
+        options.push_back(Action::Tap(panel + ".close", "close " + panel));
+        options.push_back(Action::Tap(panel + ".claim", "claim"));
     }
+    if (waitForVideo) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
     Action chosen = FirstUntried(panel, options);
-    if (chosen.from == "speed.buy") {
+    if (chosen.from == watch) {
+        ++tally_.videos;
+        if (panel == "ruby") lastRubyVideo_ = view.gameTime;
+        if (panel == "wheel") spinUntil_ = view.gameTime + SPIN_WAIT;
+    } else if (chosen.from == "speed.buy") {
         ++tally_.boostsBought;
         lastBoost_ = view.gameTime;
     } else if (chosen.from == "wheel.spin") {
@@ -186,28 +238,35 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
 }
 
 BotBrain::Action BotBrain::Reload(const BotView& view) {
+    if (attemptsPanel_ != "reload") {
+        attemptsPanel_ = "reload";
+        attempts_.clear();
+    }
+    std::vector<Action> options;
+    // The guide wants one paid reload, and keeps the panel open until then.
+    if (view.guideHint == "reloadGuide" && view.rubies >= Const::RELOAD_COST) {
+        options.push_back(Action::Tap("reload.pay", "the guide asks for a reload"));
+    }
     // Opened for a worn weapon that nothing on the board beats: a video
     // reloads it for free. Otherwise it goes, and the socket takes a spare.
     const Spares spares = FindSpares(view);
     const bool betterSpare = spares.best >= 0 && LevelAt(view, spares.best) >= reloadLevel_;
-    if (reloadIntent_ == Intent::Worn && watchVideos_ && !betterSpare) {
-        if (VideoReady(view)) {
-            ++tally_.videos;
-            return Action::Tap("reload.watch", "reload with a video");
+    if (reloadIntent_ == Intent::Worn && watchVideos_ && !betterSpare &&
+        attempts_["reload.watch"] < TRIES_PER_TARGET) {
+        if (view.adState == "ready") {
+            options.push_back(Action::Tap("reload.watch", "reload with a video"));
+        } else if (view.adState == "loading" || view.adState == "idle") {
+            return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
         }
-        if (view.adState == "loading") return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
     }
-    // Rubies buy more elsewhere; the guide insists on one paid reload.
-    std::vector<Action> options;
-    if (view.guideHint == "reloadGuide" && view.rubies >= Const::RELOAD_COST) {
-        options.push_back(Action::Tap("reload.pay", "the guide asks for a reload"));
-    }
+    // Rubies buy more elsewhere.
     options.push_back(Action::Tap("reload.dismantle", "dismantle the weapon"));
     if (view.rubies >= Const::RELOAD_COST) options.push_back(Action::Tap("reload.pay", "reload with rubies"));
     options.push_back(Action::Tap("reload.close", "leave the weapon"));
     Action chosen = FirstUntried("reload", options);
     if (chosen.from == "reload.pay") ++tally_.reloadsBought;
     if (chosen.from == "reload.dismantle") ++tally_.dismantled;
+    if (chosen.from == "reload.watch") ++tally_.videos;
     return chosen;
 }
 
@@ -232,7 +291,9 @@ BotBrain::Spares BotBrain::FindSpares(const BotView& view) {
                      [](const BotView::Cell* a, const BotView::Cell* b) { return a->piece->level > b->piece->level; });
     if (weapons.empty()) return out;
     // With no gun earning, or no room left, the best weapon fires at once.
-    const bool patient = working > 0 && !full;
+    // At the top level nothing merges any more: the best fire.
+    const int levels = static_cast<int>(view.prices.size());
+    const bool patient = working > 0 && !full && (levels == 0 || view.unlockedLevel < levels);
     if (!patient) {
         out.best = weapons[0]->index;
         return out;

@@ -7,6 +7,7 @@
 // is how it follows the guide). It keeps a little memory of its own (what it
 // tried, what it has seen), never the game's.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ public:
     BotBrain& operator=(const BotBrain&) = delete;
 
     Action Decide(const BotView& view);
-    // A relaunched game shows its controls anew.
-    void OnRestart() { attempts_.clear(); }
+    // A relaunched game shows its controls anew, and its clock starts again.
+    void OnRestart();
     const Tally& Counts() const { return tally_; }
 
     // Seconds a wheel spin turns before it pays (wheel.json's rotationDuration).
@@ -83,6 +84,8 @@ private:
     };
     static Spares FindSpares(const BotView& view);
     static int LevelAt(const BotView& view, int cell);
+    // Whether tapping `target` should open a panel.
+    static bool IsOpener(const BotView& view, const std::string& target);
     bool WantsSpin(const BotView& view) const;
     bool WantsBoost(const BotView& view) const;
 
@@ -97,6 +100,8 @@ private:
     std::map<std::string, int> attempts_;
     // Buttons looked at once (the guide brings them out one at a time).
     std::map<std::string, bool> explored_;
+    std::string opener_;  // a tap that should open a panel, until the next look
+    std::map<std::string, double> cooldown_;
     double lastRubyVideo_ = -1e9;
     double lastBoost_ = -1e9;
     double spinUntil_ = 0;  // a spin we paid for is still turning
