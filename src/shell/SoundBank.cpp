@@ -286,22 +286,44 @@ float Peak(const Buffer& b) {
     return peak;
 }
 
-// Fades both ends to exactly zero and scales the loudest sample to `peakDb`.
-platform::SoundClip FinishEffect(const char* name, Buffer b, float peakDb, float fadeIn, float fadeOut) {
+// No sample of an effect goes above this: headroom for a few of them at once.
+constexpr float PEAK_CEILING_DB = -2.5f;
+
+// The RMS level of the loudest 50 ms of a sound (all of it when shorter): how
+// loud a short effect is heard, which its single loudest sample does not tell.
+float LoudestWindowRms(const Buffer& b) {
+    const size_t window = std::min(b.size(), static_cast<size_t>(Samples(0.05f)));
+    if (window == 0) return 0.0f;
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        sum += static_cast<double>(b[i]) * b[i];
+        if (i >= window) sum -= static_cast<double>(b[i - window]) * b[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    return static_cast<float>(std::sqrt(std::max(loudest, 0.0) / static_cast<double>(window)));
+}
+
+// Fades both ends to exactly zero and sets the level: the loudest 50 ms at
+// `loudnessDb`, unless that would take a sample above PEAK_CEILING_DB.
+platform::SoundClip FinishEffect(const char* name, Buffer b, float loudnessDb, float fadeIn, float fadeOut) {
     const int in = std::min<int>(Samples(fadeIn), static_cast<int>(b.size()) / 2);
     const int out = std::min<int>(Samples(fadeOut), static_cast<int>(b.size()) / 2);
     for (int i = 0; i < in; ++i) b[i] *= Rise(static_cast<float>(i), static_cast<float>(in));
     const int n = static_cast<int>(b.size());
     for (int i = 0; i < out; ++i) b[n - 1 - i] *= Rise(static_cast<float>(i), static_cast<float>(out));
-    const float peak = Peak(b);
-    return {name, ToPcm(b, peak > 0.0f ? DbToGain(peakDb) / peak : 0.0f)};
+    const float peak = Peak(b), loudness = LoudestWindowRms(b);
+    if (peak <= 0.0f || loudness <= 0.0f) return {name, ToPcm(b, 0.0f)};
+    return {name, ToPcm(b, std::min(DbToGain(loudnessDb) / loudness, DbToGain(PEAK_CEILING_DB) / peak))};
 }
 
-// Levels: effects play at full volume over the music, so they peak near -3 dBFS;
-// the shot and the click repeat many times a second and may overlap, so they
-// sit lower to leave headroom in the mix.
-constexpr float EFFECT_PEAK_DB = -3.0f;
-constexpr float FREQUENT_EFFECT_PEAK_DB = -6.0f;
+// Levels, set by how loud each sound is heard (its loudest 50 ms) rather than
+// by its loudest sample, which made a bright click as loud as a full chord.
+// Rewards stand out; the actions of play sit a little lower; the shot and the
+// click repeat many times a second and may overlap, so they sit lower still;
+// the music's loudest moments stay well under every effect.
+constexpr float REWARD_LOUDNESS_DB = -11.0f;
+constexpr float ACTION_LOUDNESS_DB = -13.0f;
+constexpr float FREQUENT_LOUDNESS_DB = -17.0f;
 constexpr float MUSIC_PEAK_DB = -12.0f;
 
 // ---------------------------------------------------------------------------
@@ -332,7 +354,7 @@ platform::SoundClip MakeGoal() {
         }
         b[i] = 0.9f * body + 0.45f * tick + glint;
     }
-    return FinishEffect(SoundBank::GOAL, std::move(b), FREQUENT_EFFECT_PEAK_DB, 0.001f, 0.02f);
+    return FinishEffect(SoundBank::GOAL, std::move(b), FREQUENT_LOUDNESS_DB, 0.001f, 0.02f);
 }
 
 // Two pieces become one: a quick rising fifth, each note a bright FM blip.
@@ -356,7 +378,7 @@ platform::SoundClip MakeMerge() {
     AddFm(b, 0.075f, 0.22f, high, 0.9f);
     b = Reverb(b, 0.12f, 0.7f, 0.4f);
     b.resize(Samples(0.3f));
-    return FinishEffect(SoundBank::MERGE, std::move(b), EFFECT_PEAK_DB, 0.002f, 0.03f);
+    return FinishEffect(SoundBank::MERGE, std::move(b), ACTION_LOUDNESS_DB, 0.002f, 0.03f);
 }
 
 // The shooter copy flies home: a band of noise sweeping up and down like a pass-by,
@@ -376,7 +398,7 @@ platform::SoundClip MakeReturn() {
         tone += (330.0f + 700.0f * std::exp(-t / 0.12f)) / SR;
         b[i] = env * (band.BandPass(rng.Noise()) + 0.18f * Sine(tone));
     }
-    return FinishEffect(SoundBank::RETURN, std::move(b), EFFECT_PEAK_DB, 0.005f, 0.03f);
+    return FinishEffect(SoundBank::RETURN, std::move(b), ACTION_LOUDNESS_DB, 0.005f, 0.03f);
 }
 
 // One mechanical contact: filtered noise for the strike, two damped metal
@@ -407,7 +429,7 @@ platform::SoundClip MakeStart() {
     // Soften the top end so the metal reads as a click, not a scrape.
     OnePoleLowPass soften(6500.0f);
     for (float& s : b) s = soften.Process(s);
-    return FinishEffect(SoundBank::START, std::move(b), EFFECT_PEAK_DB, 0.001f, 0.03f);
+    return FinishEffect(SoundBank::START, std::move(b), ACTION_LOUDNESS_DB, 0.001f, 0.03f);
 }
 
 // The dragged weapon slides back: a soft, low, falling bloop.
@@ -421,7 +443,7 @@ platform::SoundClip MakeUnswap() {
         const float env = Rise(t, 0.006f) * std::exp(-t / 0.06f);
         b[i] = env * (Sine(phase) + 0.12f * Sine(2.0f * phase));
     }
-    return FinishEffect(SoundBank::UNSWAP, std::move(b), EFFECT_PEAK_DB, 0.003f, 0.04f);
+    return FinishEffect(SoundBank::UNSWAP, std::move(b), ACTION_LOUDNESS_DB, 0.003f, 0.04f);
 }
 
 // Any purchase: the drawer thump and tick of a till, a two-note coin chime and
@@ -462,7 +484,7 @@ platform::SoundClip MakeBuy() {
         AddFm(b, at, 0.06f, coin, 0.1f);
     }
     b.resize(Samples(length));
-    return FinishEffect(SoundBank::BUY, std::move(b), EFFECT_PEAK_DB, 0.001f, 0.04f);
+    return FinishEffect(SoundBank::BUY, std::move(b), ACTION_LOUDNESS_DB, 0.001f, 0.04f);
 }
 
 // A new weapon level is revealed: a bright major arpeggio that lands on a held,
@@ -515,7 +537,7 @@ platform::SoundClip MakeMergeNew() {
     }
     b.resize(Samples(length));
     b = Reverb(b, 0.22f, 0.78f, 0.35f);
-    return FinishEffect(SoundBank::MERGE_NEW, std::move(b), EFFECT_PEAK_DB, 0.002f, 0.12f);
+    return FinishEffect(SoundBank::MERGE_NEW, std::move(b), REWARD_LOUDNESS_DB, 0.002f, 0.12f);
 }
 
 // The level-up bonus: a two-note pickup into a swelling brass chord whose
@@ -573,7 +595,7 @@ platform::SoundClip MakeLevelUp() {
     }
     b.resize(Samples(length));
     b = Reverb(b, 0.2f, 0.8f, 0.35f);
-    return FinishEffect(SoundBank::LEVEL_UP, std::move(b), EFFECT_PEAK_DB, 0.002f, 0.15f);
+    return FinishEffect(SoundBank::LEVEL_UP, std::move(b), REWARD_LOUDNESS_DB, 0.002f, 0.15f);
 }
 
 // The UI click: a tiny falling blip with a breath of noise, soft enough for constant use.
@@ -590,7 +612,7 @@ platform::SoundClip MakeButton() {
         const float breath = soft.Process(rng.Noise()) * std::exp(-t / 0.002f);
         b[i] = blip + 0.5f * breath;
     }
-    return FinishEffect(SoundBank::BUTTON, std::move(b), FREQUENT_EFFECT_PEAK_DB, 0.001f, 0.012f);
+    return FinishEffect(SoundBank::BUTTON, std::move(b), FREQUENT_LOUDNESS_DB, 0.001f, 0.012f);
 }
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,19 @@ double RmsDb(const Samples& s) {
     return Dbfs(std::sqrt(sum / static_cast<double>(std::max<size_t>(s.size(), 1))));
 }
 
+// The RMS level of the loudest 50 ms (all of it when shorter): how loud a
+// short sound is heard.
+double LoudestWindowDb(const Samples& s) {
+    const size_t window = std::min(s.size(), static_cast<size_t>(RATE * 0.05));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += static_cast<double>(s[i]) * s[i];
+        if (i >= window) sum -= static_cast<double>(s[i - window]) * s[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    return Dbfs(std::sqrt(std::max(loudest, 0.0) / static_cast<double>(std::max<size_t>(window, 1))));
+}
+
 double Seconds(const Samples& s) {
     return static_cast<double>(s.size()) / RATE;
 }
@@ -141,17 +154,23 @@ TEST(SoundBank, SuppliesOneClipPerEffectButtonAndTrackUnderTheirNames) {
     for (const std::string& name : MUSIC) EXPECT_TRUE(Clips().count(name)) << name;
 }
 
+// How loud an effect is heard, by what it is for.
+enum class Role { Frequent, Action, Reward };
+
 struct EffectCase {
     const char* name;
     double minSeconds, maxSeconds;
+    Role role;
 };
 
 // Lengths that keep each effect what it is for: the shot and the click repeat
 // constantly and must stay short; the reveal and level-up may take their time.
 constexpr EffectCase EFFECT_CASES[] = {
-    {"goal", 0.06, 0.2},     {"merge", 0.2, 0.45},   {"return", 0.3, 0.6},
-    {"start", 0.15, 0.35},   {"unswap", 0.12, 0.3},  {"buy", 0.25, 0.5},
-    {"merge_new", 0.9, 1.6}, {"level_up", 1.1, 2.0}, {"button", 0.02, 0.1},
+    {"goal", 0.06, 0.2, Role::Frequent},    {"merge", 0.2, 0.45, Role::Action},
+    {"return", 0.3, 0.6, Role::Action},     {"start", 0.15, 0.35, Role::Action},
+    {"unswap", 0.12, 0.3, Role::Action},    {"buy", 0.25, 0.5, Role::Action},
+    {"merge_new", 0.9, 1.6, Role::Reward},  {"level_up", 1.1, 2.0, Role::Reward},
+    {"button", 0.02, 0.1, Role::Frequent},
 };
 
 TEST(SoundBank, EffectsAreShortAudibleUnclippedAndSilentAtBothEnds) {
@@ -162,26 +181,43 @@ TEST(SoundBank, EffectsAreShortAudibleUnclippedAndSilentAtBothEnds) {
         EXPECT_GE(Seconds(s), c.minSeconds);
         EXPECT_LE(Seconds(s), c.maxSeconds);
         EXPECT_GT(RmsDb(s), -35.0);
-        // Loud enough to be heard over the music, with headroom so they never clip.
+        // Headroom so that a few at once over the music never clip.
         EXPECT_LE(PeakDb(s), -2.0);
-        EXPECT_GE(PeakDb(s), -7.0);
         // Faded in and out: no click when a clip starts or is cut off.
         EXPECT_LE(std::abs(s.front()), 150);
         EXPECT_LE(std::abs(s.back()), 150);
     }
 }
 
+// Balanced as heard: effects of one role are about equally loud, rewards stand
+// out over actions, and the shot and click that repeat all the time sit below
+// the actions.
+TEST(SoundBank, EffectsOfARoleAreEquallyLoudAndTheRolesStepDown) {
+    std::map<Role, std::pair<double, double>> range;  // quietest, loudest
+    for (const EffectCase& c : EFFECT_CASES) {
+        const double loudness = LoudestWindowDb(Clip(c.name));
+        auto [it, fresh] = range.try_emplace(c.role, loudness, loudness);
+        it->second = {std::min(it->second.first, loudness), std::max(it->second.second, loudness)};
+    }
+    for (const auto& [role, r] : range) {
+        SCOPED_TRACE(static_cast<int>(role));
+        EXPECT_LE(r.second - r.first, 3.5);
+        EXPECT_GE(r.first, -20.0);
+    }
+    EXPECT_GT(range[Role::Reward].second, range[Role::Action].second);
+    EXPECT_GT(range[Role::Action].first, range[Role::Frequent].second);
+}
+
 TEST(SoundBank, MusicSitsBelowEveryEffect) {
     double quietestEffect = 0;
-    for (const EffectCase& c : EFFECT_CASES) quietestEffect = std::min(quietestEffect, PeakDb(Clip(c.name)));
+    for (const EffectCase& c : EFFECT_CASES) quietestEffect = std::min(quietestEffect, LoudestWindowDb(Clip(c.name)));
     for (const std::string& name : MUSIC) {
         SCOPED_TRACE(name);
         const Samples& s = Clip(name);
         ASSERT_FALSE(s.empty());
         EXPECT_GT(RmsDb(s), -40.0);
         EXPECT_LE(PeakDb(s), -10.0);
-        EXPECT_GE(PeakDb(s), -14.0);
-        EXPECT_LT(PeakDb(s), quietestEffect - 3.0);
+        EXPECT_LT(LoudestWindowDb(s), quietestEffect - 3.0);
     }
 }
 
