@@ -337,6 +337,8 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
                            SQLITE_PREPARE_PERSISTENT, &store->upsert_, nullptr);
     const int rc2 = sqlite3_prepare_v3(store->db_, "DELETE FROM prefs WHERE key = ?1", -1,
                                        SQLITE_PREPARE_PERSISTENT, &store->delete_, nullptr);
+    const int rc5 = sqlite3_prepare_v3(store->db_, "UPDATE prefs SET value = ?2 WHERE key = ?1", -1,
+                                       SQLITE_PREPARE_PERSISTENT, &store->update_, nullptr);
     const int rc3 =
         sqlite3_prepare_v3(store->db_, "INSERT OR IGNORE INTO prefs_aside (key, value) VALUES (?1, ?2)", -1,
                            SQLITE_PREPARE_PERSISTENT, &store->keepAside_, nullptr);
@@ -347,7 +349,7 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
         if (rc4 == SQLITE_OK)
             rc4 = sqlite3_prepare_v3(store->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     }
-    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK || rc3 != SQLITE_OK || rc4 != SQLITE_OK) {
+    if (rc1 != SQLITE_OK || rc2 != SQLITE_OK || rc3 != SQLITE_OK || rc4 != SQLITE_OK || rc5 != SQLITE_OK) {
         return {nullptr, "cannot set up " + file.string() + ": " + sqlite3_errmsg(store->db_)};
     }
     // Without the shared-memory index (exclusive) no second connection can
@@ -364,14 +366,19 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
 }
 
 KeyValueStore::KeyValueStore(fs::path file, int lockFd, sqlite3* db, std::map<std::string, Value> values)
-    : file_(std::move(file)), lockFd_(lockFd), db_(db), values_(std::move(values)) {}
+    : file_(std::move(file)), lockFd_(lockFd), db_(db), values_(std::move(values)) {
+    for (const auto& [key, value] : values_) {
+        if (const auto* text = std::get_if<std::string>(&value)) textOnDisk_.emplace(key, text->size());
+    }
+}
 
 KeyValueStore::~KeyValueStore() {
     checkpointer_.reset();  // the last connection to close checkpoints what is left
-    if (HasUnsavedChanges() && upsert_ != nullptr && delete_ != nullptr && keepAside_ != nullptr &&
-        begin_ != nullptr && commit_ != nullptr && rollback_ != nullptr)
+    if (HasUnsavedChanges() && upsert_ != nullptr && update_ != nullptr && delete_ != nullptr &&
+        keepAside_ != nullptr && begin_ != nullptr && commit_ != nullptr && rollback_ != nullptr)
         Save();
     sqlite3_finalize(upsert_);
+    sqlite3_finalize(update_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(keepAside_);
     for (sqlite3_stmt* stmt : {begin_, commit_, rollback_}) sqlite3_finalize(stmt);
@@ -499,10 +506,14 @@ std::string KeyValueStore::WriteChanges() {
         sqlite3_reset(keepAside_);
         sqlite3_clear_bindings(keepAside_);
     }
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-        const std::string& key = *it;
-        const Value* value = Find(key);
-        sqlite3_stmt* stmt = value != nullptr ? upsert_ : delete_;
+    // The same text size as on disk (the board record with one durability
+    // changed, a balance): the row is rewritten where it stands.
+    const auto sameSizeOnDisk = [this](const std::string& key, const std::string& text) {
+        if (clearAll_) return false;
+        const auto it = textOnDisk_.find(key);
+        return it != textOnDisk_.end() && it->second == text.size();
+    };
+    const auto step = [this](sqlite3_stmt* stmt, const std::string& key, const Value* value) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value != nullptr) {
             if (const auto* number = std::get_if<int32_t>(value)) {
@@ -512,11 +523,37 @@ std::string KeyValueStore::WriteChanges() {
                 sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
         }
-        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        const bool done = sqlite3_step(stmt) == SQLITE_DONE;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        return done;
+    };
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = *it;
+        const Value* value = Find(key);
+        const auto* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+        if (text != nullptr && sameSizeOnDisk(key, *text)) {
+            ok = step(update_, key, value);
+            // A row that is not there after all (changed behind the store's
+            // back) is written whole.
+            if (ok && sqlite3_changes(db_) == 0) ok = step(upsert_, key, value);
+        } else {
+            ok = step(value != nullptr ? upsert_ : delete_, key, value);
+        }
     }
-    if (ok && run(commit_)) return {};
+    if (ok && run(commit_)) {
+        if (clearAll_) textOnDisk_.clear();
+        for (const std::string& key : dirty_) {
+            const Value* value = Find(key);
+            const auto* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+            if (text != nullptr) {
+                textOnDisk_.insert_or_assign(key, text->size());
+            } else {
+                textOnDisk_.erase(key);
+            }
+        }
+        return {};
+    }
     // Keep the message of the failure, not of the rollback.
     std::string error = sqlite3_errmsg(db_);
     if (error.empty() || error == "not an error") error = "unknown error";

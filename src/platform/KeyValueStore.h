@@ -83,6 +83,11 @@ class KeyValueStore {
     int lockFd_;
     sqlite3* db_;
     sqlite3_stmt* upsert_ = nullptr;
+    // Rewrites a row in place: for a value the same size as the one on disk
+    // SQLite then overwrites its pages where they are, instead of freeing and
+    // taking back the overflow pages of a large value (and writing the file's
+    // header page with them) on every save.
+    sqlite3_stmt* update_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* keepAside_ = nullptr;
     // A save is a transaction per paying shot: its statements are made once.
@@ -93,7 +98,10 @@ class KeyValueStore {
     std::unique_ptr<WalCheckpointer> checkpointer_;
     bool saveFailing_ = false;  // one warning per run of failed saves, not one per coin
     std::map<std::string, Value> values_;
-    std::set<std::string> dirty_;                       // written or deleted since the last Save
+    std::set<std::string> dirty_;  // written or deleted since the last Save
+    // Bytes of each text value as the file holds it; integers and missing
+    // keys are not in it.
+    std::map<std::string, size_t, std::less<>> textOnDisk_;
     bool clearAll_ = false;                             // DeleteAll since the last Save
     std::vector<std::pair<std::string, Value>> aside_;  // kept aside since the last Save
 };

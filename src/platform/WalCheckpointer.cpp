@@ -69,10 +69,13 @@ int WalCheckpointer::Runs() const {
 int WalCheckpointer::OnCommit(void* self, sqlite3* db, const char* name, int frames) {
     auto* c = static_cast<WalCheckpointer*>(self);
     if (frames >= CATCH_UP_FRAMES) {
-        // Waits (the connection's busy time-out) for a checkpoint of the
-        // thread's under way, then copies everything: the next commit starts
-        // the journal over.
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        // Copies everything: the next commit starts the journal over. Never
+        // while the thread's checkpoint runs: waiting for it would sleep in
+        // the busy handler's steps of milliseconds, and the thread copies
+        // most of the journal anyway; a commit after it does the rest. The
+        // lock keeps the thread from starting one meanwhile.
+        std::lock_guard<std::mutex> lock(c->mutex_);
+        if (!c->running_) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
         return SQLITE_OK;
     }
     if (frames < FRAMES) return SQLITE_OK;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <set>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -37,11 +39,32 @@ std::unordered_map<std::string, CipherState>& Cache() {
     return cache;
 }
 
+// The last text enciphered or deciphered under a key. A paying shot reads
+// and writes the same few keys again and again, and writes the board record
+// with one durability changed: a read of the text last seen needs no
+// deciphering, and a write enciphers again only from the first block that
+// differs (cipher block chaining makes the blocks before it the same).
+struct LastText {
+    std::string stored;  // as the store holds it (Base64)
+    // What `stored` deciphers to; only when `plainKnown`.
+    std::string plain;
+    bool plainKnown = false;
+    // The UTF-16LE bytes that went in and the cipher bytes that came out,
+    // `stored` being the Base64 of the latter; empty when unknown.
+    std::vector<uint8_t> plain16;
+    std::vector<uint8_t> cipher;
+};
+
+struct KeyState {
+    const CipherState* state = nullptr;  // points into Cache()
+    LastText last;
+};
+
 // The state each key uses, so a read or write (several per paying shot) does
 // not hash the key into its password again. Points into Cache(), whose
 // entries never move; both are cleared together.
-std::unordered_map<std::string, const CipherState*>& KeyCache() {
-    static std::unordered_map<std::string, const CipherState*> cache;
+std::unordered_map<std::string, KeyState>& KeyCache() {
+    static std::unordered_map<std::string, KeyState> cache;
     return cache;
 }
 
@@ -67,25 +90,30 @@ void ReportNoStore() {
     Log::Warn("the preference store is used before it was opened; values are not kept");
 }
 
-// UTF-8 to UTF-16LE bytes; malformed UTF-8 becomes U+FFFD.
-std::vector<uint8_t> ToUtf16Le(std::string_view text) {
+// UTF-8 to UTF-16LE bytes; malformed UTF-8 becomes U+FFFD, and `lossless`
+// (when given) tells whether none did.
+std::vector<uint8_t> ToUtf16Le(std::string_view text, bool* lossless = nullptr) {
+    if (lossless) *lossless = true;
     // No byte of UTF-8 gives more than two bytes of UTF-16 (four make a
     // surrogate pair, one bad byte a U+FFFD), so the room is made once: the
     // board record goes through here with every paying shot.
     std::vector<uint8_t> out(text.size() * 2);
     size_t n = 0;
-    auto unit = [&out, &n](uint32_t u) {
-        out[n++] = static_cast<uint8_t>(u & 0xff);
-        out[n++] = static_cast<uint8_t>(u >> 8);
+    uint8_t* const to = out.data();
+    auto unit = [to, &n](uint32_t u) {
+        to[n++] = static_cast<uint8_t>(u & 0xff);
+        to[n++] = static_cast<uint8_t>(u >> 8);
     };
     size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        if (lead < 0x80) {
-            unit(lead);
-            ++i;
-            continue;
+        // Runs of ASCII (all of the board record) in one tight loop.
+        while (i < text.size() && static_cast<uint8_t>(text[i]) < 0x80) {
+            to[n] = static_cast<uint8_t>(text[i++]);
+            to[n + 1] = 0;
+            n += 2;
         }
+        if (i == text.size()) break;
+        const auto lead = static_cast<uint8_t>(text[i]);
         int extra = 0;
         uint32_t cp = 0;
         uint32_t min = 0;
@@ -108,7 +136,10 @@ std::vector<uint8_t> ToUtf16Le(std::string_view text) {
             cp = (cp << 6) | (static_cast<uint8_t>(text[i + used]) & 0x3f);
         }
         if (ok && (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
-        if (!ok) cp = 0xfffd;
+        if (!ok) {
+            cp = 0xfffd;
+            if (lossless) *lossless = false;
+        }
         i += used;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -203,13 +234,14 @@ CipherState Derive(const std::string& password) {
     return state;
 }
 
-const CipherState& StateFor(const std::string& key) {
-    if (auto known = KeyCache().find(key); known != KeyCache().end()) return *known->second;
+KeyState& StateFor(const std::string& key) {
+    if (auto known = KeyCache().find(key); known != KeyCache().end()) return known->second;
     const std::string password = PasswordFor(key);
     auto it = Cache().find(password);
     if (it == Cache().end()) it = Cache().emplace(password, Derive(password)).first;
-    KeyCache().emplace(key, &it->second);
-    return it->second;
+    KeyState& entry = KeyCache()[key];
+    entry.state = &it->second;
+    return entry;
 }
 
 // Derives the states of many passwords at once, one slice per thread; the
@@ -234,27 +266,98 @@ void DeriveAll(const std::vector<std::string>& passwords) {
     for (size_t i = 0; i < passwords.size(); ++i) Cache().emplace(passwords[i], states[i]);
 }
 
+// How many leading blocks of `a` and `b` are the same, and whether the two
+// are the same altogether.
+struct Alike {
+    size_t blocks = 0;
+    bool all = false;
+};
+Alike CompareBlocks(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t block) {
+    const size_t n = std::min(a.size(), b.size()) / block;
+    Alike alike;
+    while (alike.blocks < n &&
+           std::memcmp(a.data() + alike.blocks * block, b.data() + alike.blocks * block, block) == 0) {
+        ++alike.blocks;
+    }
+    const size_t done = alike.blocks * block;
+    alike.all = a.size() == b.size() &&
+                (done == a.size() ||
+                 (alike.blocks == n && std::memcmp(a.data() + done, b.data() + done, a.size() - done) == 0));
+    return alike;
+}
+
 std::string Encipher(const std::string& key, const std::string& plain) {
-    const CipherState& state = StateFor(key);
-    return Crypto::Base64Encode(Crypto::AesCbcEncrypt(state.key, state.iv, ToUtf16Le(plain)));
+    KeyState& entry = StateFor(key);
+    const CipherState& state = *entry.state;
+    LastText& last = entry.last;
+    bool lossless = true;
+    std::vector<uint8_t> utf16 = ToUtf16Le(plain, &lossless);
+    // Whole blocks that are the same as last time keep their cipher blocks;
+    // the rest is enciphered on from the cipher block before it.
+    constexpr size_t BLOCK = Crypto::AES_IV_SIZE;
+    const Alike alike = last.cipher.empty() ? Alike{} : CompareBlocks(utf16, last.plain16, BLOCK);
+    if (alike.all) {
+        last.plain = plain;
+        last.plainKnown = lossless;
+        return last.stored;
+    }
+    const size_t kept = alike.blocks * BLOCK;
+    std::vector<uint8_t> tail;
+    if (kept > 0) {
+        const auto chain = std::span<const uint8_t>(last.cipher).subspan(kept - BLOCK, BLOCK);
+        tail = Crypto::AesCbcEncrypt(state.key, chain, std::span<const uint8_t>(utf16).subspan(kept));
+    }
+    if (tail.empty()) {
+        std::vector<uint8_t> cipher = Crypto::AesCbcEncrypt(state.key, state.iv, utf16);
+        std::string text = Crypto::Base64Encode(cipher);
+        if (cipher.empty()) {
+            last = {};
+            return text;
+        }
+        last = {text, plain, lossless, std::move(utf16), std::move(cipher)};
+        return text;
+    }
+    // Base64 groups of three bytes wholly inside the kept blocks keep their
+    // four characters.
+    const size_t groups = kept / 3;
+    last.cipher.resize(kept);
+    last.cipher.insert(last.cipher.end(), tail.begin(), tail.end());
+    last.stored.resize(groups * 4);
+    last.stored += Crypto::Base64Encode(std::span<const uint8_t>(last.cipher).subspan(groups * 3));
+    last.plain = plain;
+    last.plainKnown = lossless;
+    last.plain16 = std::move(utf16);
+    return last.stored;
 }
 
 // The plain text of a stored cipher text, or why there is none.
 std::optional<std::string> Decipher(const std::string& key, const std::string& stored,
                                     std::string_view& why) {
-    const auto bytes = Crypto::Base64Decode(stored);
+    if (const auto known = KeyCache().find(key); known != KeyCache().end()) {
+        const LastText& last = known->second.last;
+        if (last.plainKnown && last.stored == stored) return last.plain;
+    }
+    auto bytes = Crypto::Base64Decode(stored);
     if (!bytes) {
         why = "not valid Base64";
         return std::nullopt;
     }
-    const CipherState& state = StateFor(key);
-    const auto plain = Crypto::AesCbcDecrypt(state.key, state.iv, *bytes);
+    KeyState& entry = StateFor(key);
+    auto plain = Crypto::AesCbcDecrypt(entry.state->key, entry.state->iv, *bytes);
     if (!plain) {
         why = "does not decipher";
         return std::nullopt;
     }
     auto text = FromUtf16Le(*plain);
-    if (!text) why = "deciphers to no text";
+    if (!text) {
+        why = "deciphers to no text";
+        return text;
+    }
+    // A hand-made text can spell the same bytes in more than one way: only
+    // the spelling the game writes is carried on by the next write.
+    const bool canonical = Crypto::Base64Encode(*bytes) == stored;
+    entry.last = {stored, *text, true, canonical ? std::move(*plain) : std::vector<uint8_t>{},
+                  canonical ? std::move(*bytes) : std::vector<uint8_t>{}};
     return text;
 }
 

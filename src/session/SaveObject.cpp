@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -69,26 +70,48 @@ std::string Brief(const Json& entry) {
 }  // namespace
 
 std::string SaveObject::ToJson() const {
-    // Written by hand rather than through a JSON tree: the record is written
-    // (and compared) at every write of the store to disk, several times a
-    // second while weapons shoot. The text is what a JSON writer gives.
-    fmt::memory_buffer out;
-    out.append(std::string_view("{\"weaponsList\":["));
+    // Written by hand rather than through a JSON tree or a format string: the
+    // record is written (and compared) at every write of the store to disk,
+    // several times a second while weapons shoot. The text is what a JSON
+    // writer gives.
+    constexpr std::string_view WEAPON_FIELDS[] = {
+        "{\"level\":", ",\"durability\":", ",\"shooting\":", ",\"placeIndex\":", ",\"socketIndex\":"};
+    constexpr std::string_view CRATE_FIELDS[] = {"{\"weaponLevel\":", ",\"placeIndex\":"};
+    std::string out;
+    out.reserve(32 + weaponsList.size() * 88 + cratesList.size() * 32);
+    const auto number = [&out](int value) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    };
+    out += "{\"weaponsList\":[";
     for (size_t i = 0; i < weaponsList.size(); ++i) {
         const WeaponObject& w = weaponsList[i];
-        fmt::format_to(
-            std::back_inserter(out),
-            "{}{{\"level\":{},\"durability\":{},\"shooting\":{},\"placeIndex\":{},\"socketIndex\":{}}}",
-            i ? "," : "", w.level, w.durability, w.shooting, w.placeIndex, w.socketIndex);
+        if (i) out += ',';
+        out += WEAPON_FIELDS[0];
+        number(w.level);
+        out += WEAPON_FIELDS[1];
+        number(w.durability);
+        out += WEAPON_FIELDS[2];
+        out += w.shooting ? "true" : "false";
+        out += WEAPON_FIELDS[3];
+        number(w.placeIndex);
+        out += WEAPON_FIELDS[4];
+        number(w.socketIndex);
+        out += '}';
     }
-    out.append(std::string_view("],\"cratesList\":["));
+    out += "],\"cratesList\":[";
     for (size_t i = 0; i < cratesList.size(); ++i) {
         const CrateObject& c = cratesList[i];
-        fmt::format_to(std::back_inserter(out), "{}{{\"weaponLevel\":{},\"placeIndex\":{}}}", i ? "," : "",
-                       c.weaponLevel, c.placeIndex);
+        if (i) out += ',';
+        out += CRATE_FIELDS[0];
+        number(c.weaponLevel);
+        out += CRATE_FIELDS[1];
+        number(c.placeIndex);
+        out += '}';
     }
-    out.append(std::string_view("]}"));
-    return fmt::to_string(out);
+    out += "]}";
+    return out;
 }
 
 std::optional<SaveObject> SaveObject::FromJson(std::string_view text, std::vector<std::string>* problems) {
