@@ -75,8 +75,14 @@ void SpeedButton::UpdateTime() {
     if (speedTimeTxt) speedTimeTxt->text = SpeedX2Dialog::FormatTime(SpeedX2Dialog::Remaining());
 }
 
-void SpeedButton::Update(float) {
-    if (showTime) UpdateTime();
+void SpeedButton::Update(float dt) {
+    if (!showTime) return;
+    // The time left is read from the store: a few times a second keeps the
+    // seconds shown on time without paying for it in every frame.
+    sinceRefresh_ += dt;
+    if (sinceRefresh_ < REFRESH_SECONDS) return;
+    sinceRefresh_ = 0;
+    UpdateTime();
 }
 
 void SpeedButton::OnButtonClick() {

@@ -26,5 +26,7 @@ class SpeedButton : public UiButton {
     void OnButtonClick() override;
 
   private:
+    static constexpr float REFRESH_SECONDS = 0.1f;
+    float sinceRefresh_ = 0;
     void ShowLook(bool on);
 };
