@@ -61,7 +61,9 @@ Bot::Bot(Options options)
 
 Bot::~Bot() = default;
 
-double Bot::ThinkTime() { return std::uniform_real_distribution<double>(0.35, 0.65)(random_); }
+double Bot::ThinkTime() {
+    return std::uniform_real_distribution<double>(0.35, 0.65)(random_);
+}
 
 bool Bot::PrepareFolders() {
     std::error_code ec;
@@ -122,7 +124,8 @@ int Bot::Run() {
     std::cout << fmt::format("bot: playing {} of game time (seed {}, {}, {}) into {}\n",
                              BotOptions::FormatDuration(bot_.playSeconds), bot_.seed,
                              bot_.watchVideos ? "watching videos" : "no videos",
-                             bot_.breaks ? fmt::format("a break of {} every {}", BotOptions::FormatDuration(bot_.breakAway),
+                             bot_.breaks ? fmt::format("a break of {} every {}",
+                                                       BotOptions::FormatDuration(bot_.breakAway),
                                                        BotOptions::FormatDuration(bot_.breakEvery))
                                          : "no breaks",
                              bot_.outDir)
@@ -146,13 +149,19 @@ int Bot::Run() {
             continue;
         }
         const BotBrain::Action action = brain_.Decide(view);
+        const BotBrain::Tally& tally = brain_.Counts();
+        if (const int spends = tally.boostsBought + tally.spinsBought; spends > rubySpends_) {
+            rubySpends_ = spends;
+            record_.RubySpend(now);
+        }
         if (action.idle) {
             if (idleSince_ < 0) idleSince_ = now;
         } else if (idleSince_ >= 0) {
             record_.Idle(idleSince_, now);
             idleSince_ = -1;
         }
-        if (options_.verbose) std::cout << fmt::format("bot {:>9}: {}\n", BotOptions::FormatDuration(now), action.why);
+        if (options_.verbose)
+            std::cout << fmt::format("bot {:>9}: {}\n", BotOptions::FormatDuration(now), action.why);
         if (action.kind == BotBrain::Action::Kind::Wait) {
             app_->Advance(std::min(action.seconds, std::max(0.0, bot_.playSeconds - now)));
         } else {
@@ -172,8 +181,8 @@ void Bot::Act(const BotBrain::Action& action) {
     if (!done) {
         // The brain only names what it saw; a miss means a name changed.
         if (++misses_ <= 10) {
-            std::cerr << "bot: no object named @" << action.from << (action.to.empty() ? "" : " or @" + action.to)
-                      << " (" << action.why << ")\n";
+            std::cerr << "bot: no object named @" << action.from
+                      << (action.to.empty() ? "" : " or @" + action.to) << " (" << action.why << ")\n";
         }
     }
     app_->Advance(ThinkTime());
@@ -210,16 +219,19 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
     bonusSeen_ = view.bonusShown;
     if (guideDoneAt_ < 0 && GuideDone(dump)) {
         guideDoneAt_ = now;
-        std::cout << fmt::format("bot {:>9}: the guide is done\n", BotOptions::FormatDuration(now)) << std::flush;
+        std::cout << fmt::format("bot {:>9}: the guide is done\n", BotOptions::FormatDuration(now))
+                  << std::flush;
     }
     if (now >= nextSample_) {
-        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins, view.rubies});
+        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
+                     view.rubies});
         nextSample_ = std::floor(now / SAMPLE_EVERY) * SAMPLE_EVERY + SAMPLE_EVERY;
     }
     if (now >= nextProgress_) {
-        std::cout << fmt::format("bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies\n",
-                                 BotOptions::FormatDuration(now), wallLevel_, view.unlockedLevel,
-                                 view.earningPerSec, view.coins, view.rubies)
+        std::cout << fmt::format(
+                         "bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies\n",
+                         BotOptions::FormatDuration(now), wallLevel_, view.unlockedLevel, view.earningPerSec,
+                         view.coins, view.rubies)
                   << std::flush;
         nextProgress_ = std::floor(now / PROGRESS_EVERY) * PROGRESS_EVERY + PROGRESS_EVERY;
     }
@@ -227,7 +239,8 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
 
 void Bot::Finish(const BotView& view, double now) {
     if (record_.Samples().empty() || record_.Samples().back().time < now) {
-        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins, view.rubies});
+        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
+                     view.rubies});
     }
     if (app_) {
         // The last screen, for a closer look at how the run ended.
@@ -245,27 +258,35 @@ void Bot::Finish(const BotView& view, double now) {
     std::string summary;
     summary += fmt::format("guide done:         {}\n",
                            guideDoneAt_ >= 0 ? "at " + BotOptions::FormatDuration(guideDoneAt_) : "no");
-    summary += fmt::format("longest wall wait:  {} (from {}, first 5 h)\n", BotOptions::FormatDuration(wallGap),
-                           BotOptions::FormatDuration(gapAt));
-    summary += fmt::format("longest idle:       {} (from {})\n", BotOptions::FormatDuration(record_.LongestIdle()),
-                           BotOptions::FormatDuration(record_.LongestIdleAt()));
-    summary += fmt::format("bought:             {} weapons, {} boosts, {} spins, {} reloads, {} ruby weapons\n",
-                           t.weaponsBought, t.boostsBought, t.spinsBought, t.reloadsBought, t.rubyWeapons);
+    summary += fmt::format("longest wall wait:  {} (from {}, first 5 h)\n",
+                           BotOptions::FormatDuration(wallGap), BotOptions::FormatDuration(gapAt));
+    summary +=
+        fmt::format("longest idle:       {} (from {})\n", BotOptions::FormatDuration(record_.LongestIdle()),
+                    BotOptions::FormatDuration(record_.LongestIdleAt()));
+    summary +=
+        fmt::format("bought:             {} weapons, {} boosts, {} spins, {} reloads, {} ruby weapons\n",
+                    t.weaponsBought, t.boostsBought, t.spinsBought, t.reloadsBought, t.rubyWeapons);
+    summary += fmt::format("boosts and spins:   {} in the first hour, {} in the first 5 h, longest wait {}\n",
+                           record_.RubySpends(3600), record_.RubySpends(firstHours),
+                           BotOptions::FormatDuration(record_.LongestRubyWait(firstHours)));
     summary += fmt::format("also:               {} merges, {} sold, {} dismantled, {} videos, {} breaks\n",
                            t.merges, t.trashed, t.dismantled, t.videos, breaksTaken_);
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
-    std::cout << "\n" << table << "\n" << summary << "files:              " << bot_.outDir << "\n" << std::flush;
+    std::cout << "\n"
+              << table << "\n"
+              << summary << "files:              " << bot_.outDir << "\n"
+              << std::flush;
 
     const fs::path out(bot_.outDir);
-    const std::string title = fmt::format("Breachline bot: {} of play, seed {}, {}{}",
-                                          BotOptions::FormatDuration(now), bot_.seed,
-                                          bot_.watchVideos ? "watching videos" : "no videos",
-                                          bot_.breaks ? ", with breaks" : "");
+    const std::string title =
+        fmt::format("Breachline bot: {} of play, seed {}, {}{}", BotOptions::FormatDuration(now), bot_.seed,
+                    bot_.watchVideos ? "watching videos" : "no videos", bot_.breaks ? ", with breaks" : "");
     WriteFile(out / "curve.svg", BotChart::Svg(record_.Samples(), title));
     WriteFile(out / "progress.csv", record_.Csv());
     WriteFile(out / "report.md", "# " + title + "\n\n" + table + "\n```\n" + summary + "```\n");
     nlohmann::json walls = nlohmann::json::object();
-    for (int level = 1; level <= wallLevel_; ++level) walls[std::to_string(level)] = record_.WallReachedAt(level);
+    for (int level = 1; level <= wallLevel_; ++level)
+        walls[std::to_string(level)] = record_.WallReachedAt(level);
     const nlohmann::json json = {
         {"gameTime", now},
         {"seed", bot_.seed},
@@ -288,6 +309,8 @@ void Bot::Finish(const BotView& view, double now) {
           {"spins", t.spinsBought},
           {"reloads", t.reloadsBought},
           {"rubyWeapons", t.rubyWeapons}}},
-        {"videos", t.videos}};
+        {"videos", t.videos},
+        {"rubySpendsFirstHour", record_.RubySpends(3600)},
+        {"longestRubyWait", record_.LongestRubyWait(firstHours)}};
     WriteFile(out / "summary.json", json.dump(2) + "\n");
 }

@@ -18,7 +18,7 @@
 class App;
 
 class Bot {
-public:
+  public:
     // A wall clock start that does not depend on the machine, so a seed
     // repeats a run exactly: Monday 2026-01-05, 09:00 local.
     static constexpr double DEFAULT_START = 1767603600;
@@ -35,7 +35,7 @@ public:
     // start or logged a warning or an error while the bot played.
     int Run();
 
-private:
+  private:
     bool PrepareFolders();
     bool Launch(double wallStart);
     void Act(const BotBrain::Action& action);
@@ -59,7 +59,8 @@ private:
     double idleSince_ = -1;
     double guideDoneAt_ = -1;
     int misses_ = 0;
-    int wallLevel_ = 0;  // the player's level: walls broken
+    int wallLevel_ = 0;   // the player's level: walls broken
+    int rubySpends_ = 0;  // boosts and spins bought so far
     bool bonusSeen_ = false;
     int warningsAtStart_ = 0;
 };

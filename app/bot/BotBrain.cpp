@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/Math.h"
-
 #include "session/Const.h"
 
 namespace {
@@ -38,20 +36,23 @@ constexpr double PARTNER_SHARE = 0.5;
 constexpr double OPENER_COOLDOWN = 60;
 // A buy in reach is taken unless the best buy is this much cheaper per weapon.
 constexpr double SAVE_UP_FACTOR = 1.5;
+// The shop rows below the buy button's weapon worth comparing with it.
+constexpr int SHOP_ROWS_BELOW_BUY = 2;
 // Free rubies for a video: not more often than this (a player has a game to play).
 constexpr double RUBY_VIDEO_EVERY = 180;
 // A bought boost is worth it when the line earns: at least this many guns firing.
 constexpr int BOOST_MIN_GUNS = 2;
 
-int Knob(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : fallback;
+std::string Cell(int index) {
+    return "cell:" + std::to_string(index);
+}
+std::string Socket(int index) {
+    return "socket:" + std::to_string(index);
 }
 
-std::string Cell(int index) { return "cell:" + std::to_string(index); }
-std::string Socket(int index) { return "socket:" + std::to_string(index); }
-
-bool Usable(const BotView::Piece& p) { return !p.crate && !p.shooting && !p.merging; }
+bool Usable(const BotView::Piece& p) {
+    return !p.crate && !p.shooting && !p.merging;
+}
 
 }  // namespace
 
@@ -84,6 +85,7 @@ void BotBrain::OnRestart() {
     attempts_.clear();
     cooldown_.clear();
     opener_.clear();
+    buried_.clear();
     attemptsPanel_.clear();
     spinUntil_ = 0;
     lastRubyVideo_ = -1e9;
@@ -97,14 +99,20 @@ BotBrain::Action BotBrain::Decide(const BotView& view) {
         return Action::Wait(std::max(0.1, view.adRemaining + 0.05), false, "watching a video");
     }
     // The panels the game opens by itself come over whatever else is open.
-    static const char* const ORDER[] = {"offline", "bonus",  "reveal", "reload", "unlock", "speed",
-                                        "wheel",   "helicopter-offer", "shop", "ruby",   "career"};
+    static const char* const ORDER[] = {"offline", "bonus", "reveal", "reload",
+                                        "unlock",  "speed", "wheel",  "helicopter-offer",
+                                        "shop",    "ruby",  "career"};
+    // A panel whose every button went unanswered lies under another one
+    // (the dump lists them without their stacking): the other goes first.
+    if (!buried_.empty() && !view.IsOpen(buried_)) buried_.clear();
+    const auto skip = [&](const std::string& panel) { return panel == buried_ && view.panels.size() > 1; };
     for (const char* panel : ORDER) {
-        if (view.IsOpen(panel)) return Panel(view, panel);
+        if (view.IsOpen(panel) && !skip(panel)) return Panel(view, panel);
     }
-    if (!view.panels.empty()) {
+    for (auto it = view.panels.rbegin(); it != view.panels.rend(); ++it) {
+        if (skip(*it)) continue;
         opener_.clear();
-        return Panel(view, view.panels.back());
+        return Panel(view, *it);
     }
     attemptsPanel_.clear();
     attempts_.clear();
@@ -149,8 +157,10 @@ BotBrain::Action BotBrain::FirstUntried(const std::string& panel, const std::vec
         ++tries;
         return option;
     }
-    // Everything refused: look again in a moment (the panel may be animating).
+    // Everything refused: look again in a moment (the panel may be animating
+    // or lie under another one).
     attempts_.clear();
+    buried_ = panel;
     return Action::Wait(1.0, true, "nothing on " + panel + " answers");
 }
 
@@ -197,7 +207,8 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
         }
         options.push_back(Action::Tap("speed.close", "done with the boost"));
         // The guide keeps the panel open until the boost is bought.
-        if (view.rubies >= Const::SPEED_BOOST_COST) options.push_back(Action::Tap("speed.buy", "buy the boost"));
+        if (view.rubies >= Const::SPEED_BOOST_COST)
+            options.push_back(Action::Tap("speed.buy", "buy the boost"));
     } else if (panel == "wheel") {
         if (view.wheelTurning || view.gameTime < spinUntil_) {
             return Action::Wait(0.5, false, "the wheel is turning");
@@ -208,7 +219,8 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
         waitForVideo = video(view.wheelVideosLeft > 0, "a free spin for a video");
         if (WantsSpin(view)) options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
         options.push_back(Action::Tap("wheel.close", "done with the wheel"));
-        if (view.rubies >= Const::WHEEL_SPIN_COST) options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
+        if (view.rubies >= Const::WHEEL_SPIN_COST)
+            options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
     } else if (panel == "helicopter-offer") {
         waitForVideo = video(true, "the helicopter's coins for a video");
         options.push_back(Action::Tap("helicopter-offer.close", "no video for the helicopter"));
@@ -287,29 +299,33 @@ BotBrain::Spares BotBrain::FindSpares(const BotView& view) {
     for (const BotView::Cell& c : view.cells) {
         if (c.piece && Usable(*c.piece)) weapons.push_back(&c);
     }
-    std::stable_sort(weapons.begin(), weapons.end(),
-                     [](const BotView::Cell* a, const BotView::Cell* b) { return a->piece->level > b->piece->level; });
+    std::stable_sort(weapons.begin(), weapons.end(), [](const BotView::Cell* a, const BotView::Cell* b) {
+        return a->piece->level > b->piece->level;
+    });
     if (weapons.empty()) return out;
-    // With no gun earning, or no room left, the best weapon fires at once.
-    // At the top level nothing merges any more: the best fire.
+    // The lone weapon at the top waits for its partner: it is the next
+    // level on its way, and firing it throws that away.
     const int levels = static_cast<int>(view.prices.size());
-    const bool patient = working > 0 && !full && (levels == 0 || view.unlockedLevel < levels);
-    if (!patient) {
-        out.best = weapons[0]->index;
-        return out;
-    }
-    // Otherwise the line takes the weakest weapon that is still worth a
-    // socket: the ones above it are on their way to the next level (the
-    // lone one at the top waits for its partner), and the ones far below
-    // are better merged up than fired.
+    const bool atTop = levels > 0 && view.unlockedLevel >= levels;
     const int top = weapons[0]->piece->level;
     const bool lone = weapons.size() < 2 || weapons[1]->piece->level < top;
     size_t first = 0;
-    if (lone && top >= view.unlockedLevel - 1) {
+    if (lone && !atTop && top >= view.unlockedLevel - 1) {
         out.kept = weapons[0]->index;
         first = 1;
     }
-    const int worth = view.unlockedLevel - Knob("BOT_D", SPARE_BELOW_TOP);
+    // With no gun earning, or no room left, the best other weapon fires at
+    // once (the kept one only when it is all there is). At the top level
+    // nothing merges any more: the best fire.
+    const bool patient = working > 0 && !full && !atTop;
+    if (!patient) {
+        out.best = weapons[first < weapons.size() ? first : 0]->index;
+        return out;
+    }
+    // Otherwise the line takes the weakest weapon that is still worth a
+    // socket: the ones above it are on their way to the next level, and
+    // the ones far below are better merged up than fired.
+    const int worth = view.unlockedLevel - SPARE_BELOW_TOP;
     for (size_t i = first; i < weapons.size() && weapons[i]->piece->level >= worth; ++i) {
         out.best = weapons[i]->index;
     }
@@ -344,7 +360,9 @@ BotBrain::Action BotBrain::Shop(const BotView& view) {
     return FirstUntried("shop", {Action::Tap("shop.close", "done shopping")});
 }
 
-std::string BotBrain::Row(int index) { return "buy:" + std::to_string(index); }
+std::string BotBrain::Row(int index) {
+    return "buy:" + std::to_string(index);
+}
 
 bool BotBrain::InReach(const BotView& view, int index) {
     // A row under the list's top or bottom band is drawn but takes no touch.
@@ -379,8 +397,10 @@ BotBrain::Buy BotBrain::CheapestCoinBuy(const BotView& view) const {
         options.emplace_back(view.buyIndex, false);
     }
     if (view.IsVisible("shop")) {
-        for (int i = std::max(0, view.buyIndex - Knob("BOT_B", 2)); i < static_cast<int>(view.prices.size()); ++i) {
-            if (view.ShopOffers(i) && !view.ShopCostsRubies(i) && i != view.buyIndex) options.emplace_back(i, true);
+        for (int i = std::max(0, view.buyIndex - SHOP_ROWS_BELOW_BUY);
+             i < static_cast<int>(view.prices.size()); ++i) {
+            if (view.ShopOffers(i) && !view.ShopCostsRubies(i) && i != view.buyIndex)
+                options.emplace_back(i, true);
         }
     }
     // The best buy overall, and the best one the coins reach: a player takes
@@ -413,7 +433,8 @@ int BotBrain::PartnerToBuy(const BotView& view) const {
     int best = -1;
     for (const auto& [level, n] : count) {
         const int index = level - 1;
-        if (n != 1 || index >= view.buyIndex || !view.ShopOffers(index) || view.ShopCostsRubies(index)) continue;
+        if (n != 1 || index >= view.buyIndex || !view.ShopOffers(index) || view.ShopCostsRubies(index))
+            continue;
         const double price = view.prices[static_cast<size_t>(index)];
         if (price <= view.coins * PARTNER_SHARE) best = index;
     }
@@ -452,9 +473,12 @@ BotBrain::Action BotBrain::FollowHint(const BotView& view) {
         const char* hint;
         const char* target;
     };
-    static const Pointer POINTERS[] = {{"buyGuide", "buy"},          {"lockedSocketGuide", "socket:4"},
-                                       {"shopGuide", "shop"},        {"speedUpButtonGuide", "speed"},
-                                       {"helicopterGuide", "helicopter"}, {"wheelOfFortuneGuide", "wheel"}};
+    static const Pointer POINTERS[] = {{"buyGuide", "buy"},
+                                       {"lockedSocketGuide", "socket:4"},
+                                       {"shopGuide", "shop"},
+                                       {"speedUpButtonGuide", "speed"},
+                                       {"helicopterGuide", "helicopter"},
+                                       {"wheelOfFortuneGuide", "wheel"}};
     for (const Pointer& p : POINTERS) {
         if (view.guideHint != p.hint || !view.IsVisible(p.target)) continue;
         if (std::string(p.target) == "helicopter" && !view.helicopterTappable) continue;
@@ -549,7 +573,7 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
         if (const int partner = PartnerToBuy(view); partner >= 0) return Action::Tap("shop", "buy a partner");
     }
     // Buy where a coin goes furthest.
-    if (view.EmptyCells() > Knob("BOT_FREE", 0) && view.IsVisible("buy")) {
+    if (view.EmptyCells() > 0 && view.IsVisible("buy")) {
         const Buy buy = CheapestCoinBuy(view);
         if (buy.index >= 0 && buy.price <= view.coins) {
             if (!buy.inShop) {

@@ -15,7 +15,7 @@
 #include "platform/Math.h"
 
 class BotBrain {
-public:
+  public:
     struct Action {
         enum class Kind { Wait, Tap, Drag };
         Kind kind = Kind::Wait;
@@ -50,7 +50,7 @@ public:
     // Seconds a wheel spin turns before it pays (wheel.json's rotationDuration).
     static constexpr double SPIN_WAIT = 4.5;
 
-private:
+  private:
     Action Panel(const BotView& view, const std::string& panel);
     Action Reload(const BotView& view);
     Action Shop(const BotView& view);
@@ -101,6 +101,7 @@ private:
     // Buttons looked at once (the guide brings them out one at a time).
     std::map<std::string, bool> explored_;
     std::string opener_;  // a tap that should open a panel, until the next look
+    std::string buried_;  // an open panel that answered none of its buttons
     std::map<std::string, double> cooldown_;
     double lastRubyVideo_ = -1e9;
     double lastBoost_ = -1e9;

@@ -22,11 +22,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -52,7 +61,7 @@ double TimeStep(double span) {
 }
 
 std::string Pow10Label(int exponent) {
-    static const char* const SUFFIXES[] = {"1", "10", "100", "1K", "10K", "100K", "1M", "10M", "100M",
+    static const char* const SUFFIXES[] = {"1",  "10",  "100",  "1K", "10K", "100K", "1M", "10M", "100M",
                                            "1B", "10B", "100B", "1T", "10T", "100T", "1Q", "10Q", "100Q"};
     if (exponent >= 0 && exponent < static_cast<int>(std::size(SUFFIXES))) return SUFFIXES[exponent];
     return fmt::format("1e{}", exponent);
@@ -129,8 +138,8 @@ std::string BotChart::Svg(const std::vector<BotRecord::Sample>& samples, const s
             points += fmt::format(" {:.1f},{:.1f}", x(samples[i].time), y);
             lastY = y;
         }
-        return fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\" points=\"{}\"/>\n", colour,
-                           points);
+        return fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\" points=\"{}\"/>\n",
+                           colour, points);
     };
     svg += steps([](const BotRecord::Sample& s) { return s.wallLevel; }, WALL_COLOUR);
     svg += steps([](const BotRecord::Sample& s) { return s.weaponLevel; }, WEAPON_COLOUR);
@@ -155,7 +164,8 @@ std::string BotChart::Svg(const std::vector<BotRecord::Sample>& samples, const s
     const struct {
         const char* name;
         const char* colour;
-    } LEGEND[] = {{"wall level", WALL_COLOUR}, {"highest weapon", WEAPON_COLOUR}, {"coins / sec", EARNING_COLOUR}};
+    } LEGEND[] = {
+        {"wall level", WALL_COLOUR}, {"highest weapon", WEAPON_COLOUR}, {"coins / sec", EARNING_COLOUR}};
     double ly = TOP + 18;
     for (const auto& item : LEGEND) {
         svg += fmt::format(

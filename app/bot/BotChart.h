@@ -9,6 +9,6 @@
 #include "bot/BotRecord.h"
 
 class BotChart {
-public:
+  public:
     static std::string Svg(const std::vector<BotRecord::Sample>& samples, const std::string& title);
 };

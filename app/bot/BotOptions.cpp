@@ -1,10 +1,11 @@
 #include "bot/BotOptions.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 
 std::optional<double> BotOptions::ParseDuration(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -27,10 +28,17 @@ std::optional<double> BotOptions::ParseDuration(const std::string& text) {
         }
         const char unit = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at++])));
         switch (unit) {
-            case 'h': total += value * 3600; break;
-            case 'm': total += value * 60; break;
-            case 's': total += value; break;
-            default: return std::nullopt;
+            case 'h':
+                total += value * 3600;
+                break;
+            case 'm':
+                total += value * 60;
+                break;
+            case 's':
+                total += value;
+                break;
+            default:
+                return std::nullopt;
         }
         unitSeen = true;
     }

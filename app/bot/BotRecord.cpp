@@ -73,6 +73,21 @@ double BotRecord::LongestWallGap(double within, double* at) const {
     return longest;
 }
 
+int BotRecord::RubySpends(double within) const {
+    return static_cast<int>(
+        std::count_if(rubySpends_.begin(), rubySpends_.end(), [&](double t) { return t <= within; }));
+}
+
+double BotRecord::LongestRubyWait(double within) const {
+    double longest = 0, last = 0;
+    for (double time : rubySpends_) {
+        if (time > within) break;
+        longest = std::max(longest, time - last);
+        last = time;
+    }
+    return std::max(longest, std::min(end_, within) - last);
+}
+
 double BotRecord::WallReachedAt(int level) const {
     for (const auto& [time, reached] : walls_) {
         if (reached >= level) return time;
@@ -81,9 +96,11 @@ double BotRecord::WallReachedAt(int level) const {
 }
 
 std::string BotRecord::Table(double longestIdle) const {
-    std::string out = fmt::format("| {:>9} | {:>10} | {:>14} | {:>11} | {:>9} | {:>6} | {:>12} |\n", "game time",
-                                  "wall level", "highest weapon", "coins / sec", "coins", "rubies", "longest idle");
-    out += fmt::format("|{:-<11}|{:-<12}|{:-<16}|{:-<13}|{:-<11}|{:-<8}|{:-<14}|\n", "", "", "", "", "", "", "");
+    std::string out =
+        fmt::format("| {:>9} | {:>10} | {:>14} | {:>11} | {:>9} | {:>6} | {:>12} |\n", "game time",
+                    "wall level", "highest weapon", "coins / sec", "coins", "rubies", "longest idle");
+    out +=
+        fmt::format("|{:-<11}|{:-<12}|{:-<16}|{:-<13}|{:-<11}|{:-<8}|{:-<14}|\n", "", "", "", "", "", "", "");
     // Rows at round times, then the end; the idle column is the run's longest.
     static const double MARKS[] = {600, 1800, 3600, 7200, 10800, 14400, 18000, 36000, 72000};
     std::vector<const Sample*> rows;
@@ -94,7 +111,8 @@ std::string BotRecord::Table(double longestIdle) const {
             ++next;
         }
     }
-    if (!samples_.empty() && (rows.empty() || rows.back() != &samples_.back())) rows.push_back(&samples_.back());
+    if (!samples_.empty() && (rows.empty() || rows.back() != &samples_.back()))
+        rows.push_back(&samples_.back());
     for (const Sample* s : rows) {
         const bool last = s == &samples_.back();
         out += fmt::format("| {:>9} | {:>10} | {:>14} | {:>11} | {:>9} | {:>6} | {:>12} |\n",

@@ -4,12 +4,11 @@
 // worth doing, and from these the closing table, the samples file and the
 // machine-readable summary the regression test reads.
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
 class BotRecord {
-public:
+  public:
     struct Sample {
         double time = 0;  // game time played, over every session
         int wallLevel = 0;
@@ -27,6 +26,8 @@ public:
     void WallBroken(double time);
     // An idle stretch (nothing worth doing) from `start` to `end` of game time.
     void Idle(double start, double end);
+    // Rubies went on a boost or a spin.
+    void RubySpend(double time) { rubySpends_.push_back(time); }
 
     const std::vector<Sample>& Samples() const { return samples_; }
     double LongestIdle() const { return longestIdle_; }
@@ -35,6 +36,11 @@ public:
     // the first `within` seconds of play (a wall still standing at the end
     // counts up to the end).
     double LongestWallGap(double within, double* at = nullptr) const;
+    // Boosts and spins bought within the first `within` seconds, and the
+    // longest wait for the next one in that time (from the run's start; the
+    // wait after the last one counts up to the end).
+    int RubySpends(double within) const;
+    double LongestRubyWait(double within) const;
     // The game time at which the wall level first reached `level`, or -1.
     double WallReachedAt(int level) const;
 
@@ -42,10 +48,11 @@ public:
     std::string Table(double longestIdle) const;
     std::string Csv() const;
 
-private:
+  private:
     std::vector<Sample> samples_;
     std::vector<std::pair<double, int>> walls_;  // (time, level) at each rise
     std::vector<double> breaks_;                 // every wall that fell
+    std::vector<double> rubySpends_;
     double longestIdle_ = 0;
     double longestIdleAt_ = 0;
     double end_ = 0;

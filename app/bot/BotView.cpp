@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstdlib>
+#include <map>
 
 #include "platform/Camera.h"
 #include "session/Const.h"
@@ -67,7 +67,7 @@ std::optional<platform::Vec2> WorldPosition(const json& object) {
 // just sliding into place after a swap.
 void ReadStrays(BotView& v, const json& objects) {
     if (!objects.is_array()) return;
-    constexpr float NEAR = 0.05f;  // world units
+    constexpr float NEAR = 0.05f;        // world units
     constexpr float PARKED_BELOW = -50;  // socketed weapons wait far below the screen
     std::map<int, platform::Vec2> cells;
     std::vector<platform::Vec2> weapons;
@@ -100,9 +100,10 @@ void ReadStrays(BotView& v, const json& objects) {
         if (next >= loose.size()) break;
         if (!cell.piece || cell.piece->crate || !cells.count(cell.index)) continue;
         const platform::Vec2 home = cells[cell.index];
-        if (std::any_of(weapons.begin(), weapons.end(), [&](platform::Vec2 w) { return near(home, w); })) continue;
-        const platform::Vec2 canvas =
-            platform::Camera::ToCanvas(platform::Layer::World, platform::Vec3{loose[next].x, loose[next].y, 0});
+        if (std::any_of(weapons.begin(), weapons.end(), [&](platform::Vec2 w) { return near(home, w); }))
+            continue;
+        const platform::Vec2 canvas = platform::Camera::ToCanvas(
+            platform::Layer::World, platform::Vec3{loose[next].x, loose[next].y, 0});
         v.strays.push_back({cell.index, canvas.x, canvas.y});
         ++next;
     }
@@ -200,7 +201,8 @@ bool BotView::IsOpen(const std::string& panel) const {
 }
 
 int BotView::EmptyCells() const {
-    return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return !c.piece; }));
+    return static_cast<int>(
+        std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return !c.piece; }));
 }
 
 int BotView::HighestWeapon() const {

@@ -4,16 +4,15 @@
 // panels and their offers, the buttons on show and the last messages. The bot
 // decides from this alone; it never looks at the store or inside components.
 // A member the dump does not have (yet) reads as nothing on screen.
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class BotView {
-public:
+  public:
     struct Piece {
         int id = 0;
         bool crate = false;
@@ -39,7 +38,7 @@ public:
     // A weapon left off its cell: a panel opened while it was being dragged,
     // and it waits where it was dropped (the trash bar stays up meanwhile).
     struct Stray {
-        int cell = 0;       // its own cell
+        int cell = 0;         // its own cell
         double x = 0, y = 0;  // where it is, canvas pixels
     };
 
@@ -85,7 +84,7 @@ public:
     double adRemaining = 0;
     double offlineValue = 0;
     bool bonusShown = false;
-    int bonusLevel = 0;  // the level the bonus panel celebrates, while it is shown
+    int bonusLevel = 0;     // the level the bonus panel celebrates, while it is shown
     std::string guideHint;  // the hint on show, empty for none
 
     bool IsOpen(const std::string& panel) const;

@@ -34,13 +34,20 @@
 
 using PlainStore = std::map<std::string, std::string>;
 
+// The price rises of the shipped game.json, which the game under test reads.
+inline const GameConfig& ShippedConfig() {
+    static const GameConfig config =
+        GameConfig::Load(std::filesystem::path(BL_SOURCE_ASSETS) / "content" / "game.json");
+    return config;
+}
+
 struct AuditRules {
     int levels = 40;  // weapon levels in the content
     int sockets = 5;
     int bonusSocket = 4;
     float startCoins = 150;
-    float pricePercent = 25;  // game.json priceIncreasePercent
-    float rubyIncrease = 1;   // game.json priceRubyIncrease
+    float pricePercent = ShippedConfig().priceIncreasePercent;
+    float rubyIncrease = ShippedConfig().priceRubyIncrease;
     // Rubies put in the store by the test before the game first ran.
     float seededRubies = 0;
     float seededCoins = 0;

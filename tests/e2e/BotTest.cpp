@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "RunGame.h"
+
+// Half an hour of play by the bot on the shipped content, always the same
+// seed: a change to the content, the guide or the controls that slows the
+// early game, stalls it, or trips a warning shows up here.
+TEST(Bot, HalfAnHourFinishesTheGuideAndBreaksWalls) {
+    // Walls the bot breaks in the first half hour on seed 1 are 16 today;
+    // the figure leaves room for small tuning, not for a stall (the old
+    // content stood at 9).
+    constexpr int MIN_WALL_LEVEL = 12;
+    TempDir dir;
+    const GameRun run = RunGame("--bot --play 30m --seed 1 --out " + dir.File("out"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("warning:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+
+    const nlohmann::json summary = ReadJson(dir.File("out/summary.json"));
+    ASSERT_TRUE(summary.is_object()) << run.output;
+    EXPECT_EQ(summary.value("warnings", -1), 0);
+    // Every control the bot named was on screen under that name.
+    EXPECT_EQ(summary.value("missedTargets", -1), 0);
+    const nlohmann::json guideDone = summary.value("guideDoneAt", nlohmann::json());
+    ASSERT_TRUE(guideDone.is_number()) << "the guide was not finished";
+    EXPECT_LE(guideDone.get<double>(), 10 * 60);
+    EXPECT_GE(summary.value("wallLevel", 0), MIN_WALL_LEVEL);
+    EXPECT_GE(summary.value("gameTime", 0.0), 30 * 60 - 1);
+    // The report and the curve are written for a person to read.
+    for (const char* file : {"out/report.md", "out/curve.svg", "out/progress.csv"}) {
+        std::ifstream in(dir.File(file));
+        EXPECT_TRUE(in.good()) << file;
+        EXPECT_NE(in.peek(), std::ifstream::traits_type::eof()) << file;
+    }
+}
