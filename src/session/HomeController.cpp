@@ -263,12 +263,19 @@ void HomeController::SaveGame() {
     // Until the saved board has been rebuilt, the scene's board is not the
     // player's: writing it would wipe the record.
     if (!boardRestored_) return;
-    std::string text = CurrentBoard().ToJson();
+    SaveObject board = CurrentBoard();
+    std::string text = board.ToJson();
     if (text == lastRecord_) return;  // unchanged: nothing to write
-    // The record written before this one is known good: it becomes the backup.
-    if (!lastRecord_.empty()) CPrefStore::SetString(BOARD_BACKUP_KEY, lastRecord_);
+    // The record written before this one is known good: it becomes the backup
+    // when the pieces changed. Wear alone (every paying shot) leaves the
+    // backup as it is, which halves what a shot writes; a backup a few shots
+    // behind on wear loses nothing a player owns.
+    for (WeaponObject& weapon : board.weaponsList) weapon.durability = 0;
+    std::string pieces = board.ToJson();
+    if (!lastRecord_.empty() && pieces != lastPieces_) CPrefStore::SetString(BOARD_BACKUP_KEY, lastRecord_);
     CPrefStore::SetString(BOARD_KEY, text);
     lastRecord_ = std::move(text);
+    lastPieces_ = std::move(pieces);
 }
 
 void HomeController::SettleBoardOnDisk() {

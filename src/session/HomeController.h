@@ -168,6 +168,7 @@ private:
     bool boardRestored_ = false;  // saving is off until the record has been read back
     bool settlePending_ = false;
     std::string lastRecord_;  // the record as last written (or read back whole)
+    std::string lastPieces_;  // that record with its wear left out: what the backup follows
     std::vector<platform::Handle<Weapon>> pendingStarts_;
     std::unique_ptr<platform::Sequence> levelBonusWait_;
 

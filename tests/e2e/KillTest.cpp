@@ -66,7 +66,7 @@ std::string Round(int n) {
     return text;
 }
 
-constexpr int ROUNDS = 150;
+constexpr int ROUNDS = 400;  // more than any kill window lasts, with room for a faster game
 
 struct Child {
     pid_t pid = -1;

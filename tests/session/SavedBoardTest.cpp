@@ -183,6 +183,25 @@ TEST_F(SavedBoardTest, APlainSocketWeaponSavedIdleIsStartedNotLost) {
     EXPECT_EQ(WeaponIn(0)->durability, 9);
 }
 
+// Every paying shot wears a weapon: the backup follows changes of pieces only,
+// and then holds the record as last written, wear and all.
+TEST_F(SavedBoardTest, WearAloneLeavesTheBackupAndAChangeOfPiecesMovesIt) {
+    Put(0, {}, 2);
+    Home().SaveGame();
+    Weapon* worn = Put(1, {}, 3);
+    Home().SaveGame();
+    ASSERT_EQ(Stored(BACKUP).weaponsList.size(), 1u);
+    worn->durability = 7;
+    Home().SaveGame();
+    EXPECT_EQ(Stored(BACKUP).weaponsList.size(), 1u) << "wear alone leaves the backup";
+    EXPECT_EQ(Stored().weaponsList.at(1).durability, 7) << "the record itself has the wear";
+    Put(2, {}, 4);
+    Home().SaveGame();
+    const SaveObject backup = Stored(BACKUP);
+    ASSERT_EQ(backup.weaponsList.size(), 2u) << "a new piece moves the backup on";
+    EXPECT_EQ(backup.weaponsList.at(1).durability, 7);
+}
+
 TEST_F(SavedBoardTest, ARecordThatCannotBeReadComesBackFromItsBackup) {
     Put(0, {}, 2);
     Home().SaveGame();
