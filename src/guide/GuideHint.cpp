@@ -24,6 +24,7 @@ constexpr float GAP = 22;  // the finger tip's distance from the target's centre
 constexpr float BOB = 28;  // how far the hand draws back between two pokes
 constexpr float RING_SIZE = 170;
 constexpr float RING_PERIOD = 1.2f;
+constexpr float RING_STEPS = 30;
 constexpr float TEXT_SIZE = 40;
 constexpr float BUBBLE_HEIGHT = 84;
 constexpr float SCREEN_MARGIN = 16;
@@ -124,7 +125,9 @@ void GuideHint::Place() {
     hand_->localRotation = fromBelow ? 0.f : 180.f;
     hand_->localPosition = {tip.x - TIP_X * finger, tip.y - TIP_Y * finger, 0};
 
-    const float r = std::fmod(clock_, RING_PERIOD) / RING_PERIOD;
+    // The pulse moves in steps that repeat every period, so the ring of each
+    // step is drawn once and kept, and a frame between steps draws nothing new.
+    const float r = std::floor(std::fmod(clock_, RING_PERIOD) / RING_PERIOD * RING_STEPS) / RING_STEPS;
     const float ringScale = 0.7f + 0.6f * r;
     ring_->localPosition = {at.x, at.y, 0};
     ring_->localScale = {ringScale, ringScale, 1};

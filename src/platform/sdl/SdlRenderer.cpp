@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -36,6 +40,38 @@ Rect Normalised(Rect r) {
     if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
     return r;
 }
+
+// The whole pixels a rectangle can touch, with `pad` more on each side for
+// filtering and rounding.
+PixelBox BoxAround(float x0, float y0, float x1, float y1, int pad) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+        return {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};  // nobody knows where it lands
+    }
+    const auto low = [pad](float v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e6f, 1e6f)) - pad;
+    };
+    const auto high = [pad](float v) {
+        return static_cast<int>(std::clamp(std::ceil(v), -1e6f, 1e6f)) + pad;
+    };
+    return {low(x0), low(y0), high(x1), high(y1)};
+}
+
+// The pixels SDL fills for a rectangle: it cuts the position and size to whole pixels.
+PixelBox FilledBox(Rect n) {
+    const int x = static_cast<int>(n.x), y = static_cast<int>(n.y);
+    return {x, y, x + static_cast<int>(n.w), y + static_cast<int>(n.h)};
+}
+
+SDL_Rect ToSdlRect(const PixelBox& b) {
+    return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+}
+
+constexpr PixelBox CANVAS_BOX{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
+// A frame that changed in more than this share of the canvas is drawn whole:
+// past it, the passes over the draw calls cost more than the pixels saved.
+constexpr double WHOLE_SHARE = 0.6;
+// Translucent fills at least this large are blended from a strip texture.
+constexpr float STRIP_MIN_PIXELS = 256 * 256;
 
 }  // namespace
 
@@ -65,6 +101,8 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& f
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     SDL_Renderer* r = system_->Renderer();
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && std::string_view(info.name) == "software";
     canvas_ =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
     if (!canvas_) return;
@@ -87,6 +125,9 @@ SdlRenderer::~SdlRenderer() {
         if (t) SDL_DestroyTexture(t);
     for (SDL_Texture* t : discs_)
         if (t) SDL_DestroyTexture(t);
+    for (auto& [key, made] : made_) SDL_DestroyTexture(made.texture);
+    for (auto& [colour, strip] : strips_)
+        if (strip) SDL_DestroyTexture(strip);
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
@@ -222,7 +263,27 @@ SDL_Surface* RasteriseWhole(const std::string& svgText, int width, int height) {
             raster = exact;
         }
     }
+    // In the canvas' own layout, so that drawing it is a plain blend, which
+    // the software renderer does fastest; converted here, off the main thread.
+    if (raster->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(raster);
+            raster = converted;
+        }
+    }
     return raster;
+}
+
+// Whether no pixel lets what is below show through.
+bool AllOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -246,6 +307,7 @@ TextureId SdlRenderer::LoadSvg(const std::string& svgText, int width, int height
         return 0;
     }
     textures_.push_back(nullptr);
+    opaque_.push_back(false);
     const auto id = static_cast<TextureId>(textures_.size());
     Picture& picture = rasterising_[id];
     picture.width = width;
@@ -280,7 +342,8 @@ SDL_Texture* SdlRenderer::Texture(TextureId id) {
     }
     SDL_Surface* raster = parts.front();
     if (parts.size() > 1) {
-        raster = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_RGBA32);
+        raster =
+            SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
         for (size_t i = 0; raster && i < parts.size(); ++i) {
             SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
             SDL_Rect at{0, picture.tops[i], parts[i]->w, parts[i]->h};
@@ -292,6 +355,7 @@ SDL_Texture* SdlRenderer::Texture(TextureId id) {
             return nullptr;
         }
     }
+    opaque_[static_cast<size_t>(id - 1)] = AllOpaque(raster);
     texture = SDL_CreateTextureFromSurface(system_->Renderer(), raster);
     SDL_FreeSurface(raster);  // see EndFrame for where this memory goes
     if (!texture) {
@@ -320,14 +384,17 @@ void SdlRenderer::DrawTexture(TextureId texture, Rect dst, float rotationDegrees
                       .color = tint,
                       .value = rotationDegrees,
                       .texture = texture});
+    frame_.back().bounds = BoundsOf(frame_.back());
 }
 
 void SdlRenderer::FillRect(Rect rect, Color color) {
     frame_.push_back({.kind = Command::Kind::Rect, .rect = rect, .color = color});
+    frame_.back().bounds = BoundsOf(frame_.back());
 }
 
 void SdlRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
     frame_.push_back({.kind = Command::Kind::RoundedRect, .rect = rect, .color = color, .value = radius});
+    frame_.back().bounds = BoundsOf(frame_.back());
 }
 
 void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
@@ -341,6 +408,128 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 at, const TextStyle& st
                       .color = color,
                       .style = style,
                       .text = utf8});
+    frame_.back().bounds = BoundsOf(frame_.back());
+}
+
+PixelBox SdlRenderer::BoundsOf(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Texture: {
+            const Rect n = Normalised(c.rect);
+            const float turn = std::fmod(c.value, 360.f);
+            if (turn == 0) return BoxAround(n.x, n.y, n.x + n.w, n.y + n.h, 2);
+            // Turned about its centre: the box around the turned corners.
+            const float a = turn * static_cast<float>(M_PI) / 180;
+            const float hw = (std::abs(n.w * std::cos(a)) + std::abs(n.h * std::sin(a))) / 2;
+            const float hh = (std::abs(n.w * std::sin(a)) + std::abs(n.h * std::cos(a))) / 2;
+            const float cx = n.x + n.w / 2, cy = n.y + n.h / 2;
+            return BoxAround(cx - hw, cy - hh, cx + hw, cy + hh, 3);
+        }
+        case Command::Kind::Rect:
+        case Command::Kind::RoundedRect: {
+            const Rect n = Normalised(c.rect);
+            return BoxAround(n.x, n.y, n.x + n.w, n.y + n.h, 1);
+        }
+        case Command::Kind::Text: {
+            if (c.text.empty()) return {};
+            // The very line texture the drawing copies (kept in the line cache).
+            const Vec2 size = text_.Measure(c.text, c.style);
+            float x = c.rect.x;
+            if (c.style.align == TextAlign::Center) x -= size.x / 2;
+            if (c.style.align == TextAlign::Right) x -= size.x;
+            const float y = c.rect.y - size.y / 2;
+            return BoxAround(x, y, x + size.x, y + size.y, 2);
+        }
+    }
+    return CANVAS_BOX;
+}
+
+// Walks both frames in step. A call found again a little further on in the
+// other frame means the calls skipped over were added or removed; otherwise
+// the call changed. Calls matched stay in the same order in both frames, so
+// any pixel that no unmatched call can touch sees the same calls in the
+// same order, and comes out the same.
+void SdlRenderer::Compare(DirtyRegion& region) const {
+    constexpr size_t LOOK_AHEAD = 16;
+    const std::vector<Command>& was = shown_;
+    const std::vector<Command>& now = frame_;
+    const auto findAhead = [](const std::vector<Command>& in, size_t from, const Command& what) {
+        for (size_t d = 1; d <= LOOK_AHEAD && from + d < in.size(); ++d)
+            if (in[from + d] == what) return d;
+        return size_t{0};
+    };
+    size_t i = 0, j = 0;
+    while (i < was.size() && j < now.size()) {
+        if (was[i] == now[j]) {
+            ++i;
+            ++j;
+        } else if (const size_t added = findAhead(now, j, was[i])) {
+            for (const size_t end = j + added; j < end; ++j) region.Add(now[j].bounds);
+        } else if (const size_t removed = findAhead(was, i, now[j])) {
+            for (const size_t end = i + removed; i < end; ++i) region.Add(was[i].bounds);
+        } else {
+            region.Add(was[i++].bounds);
+            region.Add(now[j++].bounds);
+        }
+    }
+    for (; i < was.size(); ++i) region.Add(was[i].bounds);
+    for (; j < now.size(); ++j) region.Add(now[j].bounds);
+}
+
+void SdlRenderer::SetClip(const PixelBox* area) {
+    SDL_Renderer* r = system_->Renderer();
+    if (area) {
+        const SDL_Rect clip = ToSdlRect(*area);
+        SDL_RenderSetClipRect(r, &clip);
+        clip_ = *area;
+    } else {
+        SDL_RenderSetClipRect(r, nullptr);
+        clip_.reset();
+    }
+}
+
+bool SdlRenderer::Covers(const Command& c, const PixelBox& area) {
+    // Asked of many calls per box: the cheap refusals first.
+    if (!c.bounds.Contains(area) || Channel(c.color.a) != 255) return false;
+    if (c.kind == Command::Kind::Rect) return FilledBox(Normalised(c.rect)).Contains(area);
+    if (c.kind != Command::Kind::Texture || c.texture <= 0 ||
+        c.texture > static_cast<TextureId>(textures_.size()) || !opaque_[c.texture - 1])
+        return false;
+    Placement p;
+    if (!Place(c.texture, c.rect, c.value, p) || !p.exact || p.turned) return false;
+    const PixelBox placed{static_cast<int>(p.rect.x), static_cast<int>(p.rect.y),
+                          static_cast<int>(p.rect.x + p.rect.w), static_cast<int>(p.rect.y + p.rect.h)};
+    return placed.Contains(area);
+}
+
+void SdlRenderer::DrawArea(const PixelBox* area) {
+    SDL_Renderer* r = system_->Renderer();
+    const PixelBox within = area ? *area : CANVAS_BOX;
+    SetClip(area);
+    // What an opaque picture (the background) covers needs no clearing, and
+    // nothing drawn before it shows.
+    size_t first = 0;
+    bool covered = false;
+    for (size_t k = frame_.size(); k-- > 0;) {
+        if (frame_[k].bounds.Intersects(within) && Covers(frame_[k], within)) {
+            first = k;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        const SDL_Color c = ToSdl(clear_);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        if (area) {
+            const SDL_Rect fill = ToSdlRect(*area);
+            SDL_RenderFillRect(r, &fill);  // a clear ignores the clip
+        } else {
+            SDL_RenderClear(r);
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
+    for (size_t k = first; k < frame_.size(); ++k)
+        if (!area || frame_[k].bounds.Intersects(within)) Replay(frame_[k]);
 }
 
 void SdlRenderer::Replay(const Command& c) {
@@ -360,34 +549,124 @@ void SdlRenderer::Replay(const Command& c) {
     }
 }
 
-void SdlRenderer::DrawTextureNow(TextureId texture, Rect dst, float rotationDegrees, Color tint) {
-    if (texture == 0) return;  // a picture that failed to load; it was warned about then
+bool SdlRenderer::Place(TextureId texture, Rect dst, float rotationDegrees, Placement& out) {
+    if (texture == 0) return false;  // a picture that failed to load; it was warned about then
     if (texture < 0 || texture > static_cast<TextureId>(textures_.size())) {
         if (warnedUnknown_.insert(texture).second) Log::Warn("no texture {}", texture);
-        return;
+        return false;
     }
     SDL_Texture* t = Texture(texture);
-    if (!t) return;  // could not be made; that was warned about
-    const int flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (!t) return false;  // could not be made; that was warned about
+    out.flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
     Rect n = Normalised(dst);
-    if (n.w == 0 || n.h == 0 || tint.a <= 0) return;
+    if (n.w == 0 || n.h == 0) return false;
+    out.turned = std::fmod(rotationDegrees, 360.f) != 0;
+    out.exact = false;
     // A picture drawn within a pixel of its own size is drawn at its size on
     // whole pixels, about the same centre: the software renderer copies that
     // without scaling, several times faster, and no one can see the difference.
     int tw = 0, th = 0;
     if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0 && std::abs(n.w - static_cast<float>(tw)) < 1 &&
         std::abs(n.h - static_cast<float>(th)) < 1) {
+        out.exact = true;
+    } else if (software_ && !out.turned && n.w >= 1 && n.h >= 1) {
+        tw = static_cast<int>(std::lround(n.w));
+        th = static_cast<int>(std::lround(n.h));
+        std::string key(1, 'p');
+        for (int v : {texture, tw, th}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+        SDL_Texture* source = t;
+        SDL_Texture* scaled = Made(key, tw, th, true, [source](SDL_Renderer* r) {
+            SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(source, 255, 255, 255);
+            SDL_SetTextureAlphaMod(source, 255);
+            SDL_RenderCopy(r, source, nullptr, nullptr);
+            SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        });
+        if (scaled) {
+            t = scaled;
+            out.exact = true;
+        }
+    }
+    if (out.exact) {
         n = {std::round(n.x + (n.w - static_cast<float>(tw)) / 2),
              std::round(n.y + (n.h - static_cast<float>(th)) / 2), static_cast<float>(tw),
              static_cast<float>(th)};
     }
+    out.texture = t;
+    out.rect = n;
+    return true;
+}
+
+void SdlRenderer::DrawTextureNow(TextureId texture, Rect dst, float rotationDegrees, Color tint) {
+    if (tint.a <= 0) return;
+    Placement p;
+    if (!Place(texture, dst, rotationDegrees, p)) return;
     const SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    const SDL_FRect rect{n.x, n.y, n.w, n.h};
+    // An opaque picture copied at full alpha replaces what is below: no blending needed.
+    const bool opaque = c.a == 255 && !p.turned && opaque_[static_cast<size_t>(texture - 1)];
+    SDL_SetTextureBlendMode(p.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(p.texture, c.a);
+    const SDL_FRect rect{p.rect.x, p.rect.y, p.rect.w, p.rect.h};
     // SDL turns clockwise on a y-down screen; our angles turn counter-clockwise.
-    SDL_RenderCopyExF(system_->Renderer(), t, nullptr, &rect, -rotationDegrees, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(system_->Renderer(), p.texture, nullptr, &rect, -rotationDegrees, nullptr,
+                      static_cast<SDL_RendererFlip>(p.flip));
+}
+
+SDL_Texture* SdlRenderer::Made(const std::string& key, int width, int height, bool covered,
+                               const std::function<void(SDL_Renderer*)>& draw) {
+    if (auto it = made_.find(key); it != made_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.texture;
+    }
+    const long pixels = static_cast<long>(width) * height;
+    if (width < 1 || height < 1 || pixels > MAX_MADE_PIXELS) return nullptr;
+    while (!made_.empty() && madePixels_ + pixels > MAX_MADE_PIXELS) {
+        auto oldest = std::min_element(made_.begin(), made_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        SDL_DestroyTexture(oldest->second.texture);
+        madePixels_ -= oldest->second.pixels;
+        made_.erase(oldest);
+    }
+    SDL_Renderer* r = system_->Renderer();
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;  // drawn on the spot instead
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, t);
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+    }
+    draw(r);
+    SDL_SetRenderTarget(r, previous);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const std::optional<PixelBox> clip = clip_;  // a change of target drops the clip
+    SetClip(clip ? &*clip : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    made_[key] = {t, pixels, ++useClock_};
+    madePixels_ += pixels;
+    return t;
+}
+
+SDL_Texture* SdlRenderer::StripTexture(unsigned rgb) {
+    if (auto it = strips_.find(rgb); it != strips_.end()) return it->second;
+    if (strips_.size() >= MAX_STRIPS) {
+        if (strips_.begin()->second) SDL_DestroyTexture(strips_.begin()->second);
+        strips_.erase(strips_.begin());
+    }
+    // No alpha channel of its own: the alpha is the texture's constant one.
+    SDL_Texture* t = SDL_CreateTexture(system_->Renderer(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                       CANVAS_WIDTH, STRIP_ROWS);
+    if (t) {
+        const std::vector<Uint32> pixels(static_cast<size_t>(CANVAS_WIDTH) * STRIP_ROWS, 0xff000000u | rgb);
+        SDL_UpdateTexture(t, nullptr, pixels.data(), CANVAS_WIDTH * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    strips_[rgb] = t;  // null too: such fills are then blended as fills
+    return t;
 }
 
 void SdlRenderer::FillRectNow(Rect rect, Color color) {
@@ -395,6 +674,20 @@ void SdlRenderer::FillRectNow(Rect rect, Color color) {
     if (n.w == 0 || n.h == 0 || color.a <= 0) return;
     SDL_Renderer* r = system_->Renderer();
     const SDL_Color c = ToSdl(color);
+    if (software_ && c.a < 255 && n.w * n.h >= STRIP_MIN_PIXELS) {
+        const PixelBox box = FilledBox(n).Intersected(CANVAS_BOX);
+        if (box.Empty()) return;
+        if (SDL_Texture* strip = StripTexture((Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b)) {
+            SDL_SetTextureAlphaMod(strip, c.a);
+            for (int y = box.y0; y < box.y1; y += STRIP_ROWS) {
+                const int rows = std::min(STRIP_ROWS, box.y1 - y);
+                const SDL_Rect src{0, 0, box.x1 - box.x0, rows};
+                const SDL_Rect dst{box.x0, y, box.x1 - box.x0, rows};
+                SDL_RenderCopy(r, strip, &src, &dst);
+            }
+            return;
+        }
+    }
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     const SDL_FRect f{n.x, n.y, n.w, n.h};
     // Blending a full alpha changes nothing but costs the software renderer
@@ -407,21 +700,10 @@ void SdlRenderer::FillRectNow(Rect rect, Color color) {
 // Nine patches in one mesh: the corners take the disc's quarters, the edges
 // and the middle stretch the disc's centre lines, so the straight sides keep
 // the same soft edge as the arcs and no seam is drawn twice.
-void SdlRenderer::FillRoundedRectNow(Rect rect, float radius, Color color) {
-    const Rect n = Normalised(rect);
-    if (n.w == 0 || n.h == 0 || color.a <= 0) return;
-    const float r = std::clamp(radius, 0.f, std::min(n.w, n.h) / 2);
-    size_t pick = 0;
-    while (pick + 1 < DISC_RADII.size() && DISC_RADII[pick] < r) ++pick;
-    SDL_Texture* disc = discs_[pick];
-    if (r < 0.5f || !disc) {
-        FillRectNow(n, color);
-        return;
-    }
+void SdlRenderer::DrawRoundedMesh(Rect n, float r, SDL_Color c, SDL_Texture* disc) {
     const float xs[4] = {n.x, n.x + r, n.x + n.w - r, n.x + n.w};
     const float ys[4] = {n.y, n.y + r, n.y + n.h - r, n.y + n.h};
     const float uv[4] = {0, 0.5f, 0.5f, 1};
-    const SDL_Color c = ToSdl(color);
     SDL_Vertex vertices[16];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) vertices[j * 4 + i] = {{xs[i], ys[j]}, c, {uv[i], uv[j]}};
@@ -435,23 +717,71 @@ void SdlRenderer::FillRoundedRectNow(Rect rect, float radius, Color color) {
     SDL_RenderGeometry(system_->Renderer(), disc, vertices, 16, indices, 54);
 }
 
+void SdlRenderer::FillRoundedRectNow(Rect rect, float radius, Color color) {
+    const Rect n = Normalised(rect);
+    if (n.w == 0 || n.h == 0 || color.a <= 0) return;
+    const float r = std::clamp(radius, 0.f, std::min(n.w, n.h) / 2);
+    size_t pick = 0;
+    while (pick + 1 < DISC_RADII.size() && DISC_RADII[pick] < r) ++pick;
+    SDL_Texture* disc = discs_[pick];
+    if (r < 0.5f || !disc) {
+        FillRectNow(n, color);
+        return;
+    }
+    const SDL_Color c = ToSdl(color);
+    // The software renderer's triangles come out a little different when
+    // clipped, so there the shape is made whole once, on its own texture, at
+    // its place within a pixel, and copied like a picture.
+    if (software_) {
+        const PixelBox box = BoxAround(n.x, n.y, n.x + n.w, n.y + n.h, 0);
+        const Rect inside{n.x - static_cast<float>(box.x0), n.y - static_cast<float>(box.y0), n.w, n.h};
+        std::string key(1, 'r');
+        for (float v : {inside.x, inside.y, inside.w, inside.h, r})
+            key.append(reinterpret_cast<const char*>(&v), sizeof v);
+        key.append(reinterpret_cast<const char*>(&c), sizeof c);
+        SDL_Texture* shape = Made(key, box.x1 - box.x0, box.y1 - box.y0, false, [&](SDL_Renderer*) {
+            // Written as it is, colour and alpha, for the copy to blend once.
+            SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_NONE);
+            DrawRoundedMesh(inside, r, c, disc);
+            SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+        });
+        if (shape) {
+            const SDL_Rect dst = ToSdlRect(box);
+            SDL_RenderCopy(system_->Renderer(), shape, nullptr, &dst);
+            return;
+        }
+    }
+    DrawRoundedMesh(n, r, c, disc);
+}
+
 Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
     return text_.Measure(utf8, style);
 }
 
 void SdlRenderer::EndFrame() {
     const Rect viewport = system_->CurrentLetterbox().Viewport();
-    const bool redraw = system_->TakeRedraw();
-    const bool same = anyShown_ && !redraw && clear_ == shownClear_ && frame_ == shown_;
-    if (!same) {
+    const bool redraw = system_->TakeRedraw() || std::exchange(forceWhole_, false);
+    bool whole = !anyShown_ || redraw || !(clear_ == shownClear_);
+    region_.Clear();
+    if (!whole) {
+        Compare(region_);  // empty when the frame comes out like the one shown
+        const double canvas = static_cast<double>(CANVAS_WIDTH) * CANVAS_HEIGHT;
+        if (!region_.Empty() && (!partial_ || static_cast<double>(region_.Area()) > WHOLE_SHARE * canvas))
+            whole = true;
+    }
+    const bool draw = whole || !region_.Empty();
+    if (draw) {
         SDL_Renderer* r = system_->Renderer();
         SDL_SetRenderTarget(r, canvas_);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        const SDL_Color c = ToSdl(clear_);
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(r);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        for (const Command& command : frame_) Replay(command);
+        if (whole) {
+            DrawArea(nullptr);
+            lastDrawnPixels_ = static_cast<long>(CANVAS_WIDTH) * CANVAS_HEIGHT;
+        } else {
+            for (const PixelBox& box : region_.Boxes()) DrawArea(&box);
+            lastDrawnPixels_ = region_.Area();
+        }
+        SetClip(nullptr);
         ++drawnFrames_;
 #ifdef __GLIBC__
         // The pictures were made in the workers' heaps and freed here once
@@ -460,33 +790,83 @@ void SdlRenderer::EndFrame() {
         if (trimAfterUpload_) malloc_trim(0);
 #endif
         trimAfterUpload_ = false;
-        shown_.swap(frame_);
         shownClear_ = clear_;
         anyShown_ = true;
     }
+    // What was not drawn again differs from the frame shown only in calls
+    // that draw nothing, so this frame is what the canvas holds now.
+    shown_.swap(frame_);
     // The same picture still goes to a window that changed size or was
     // uncovered.
-    if (!same || !(viewport == shownViewport_)) {
-        shownViewport_ = viewport;
-        Present();
-    }
+    if (draw || !(viewport == shownViewport_)) Present(viewport, draw && !whole ? &region_ : nullptr);
 }
 
-void SdlRenderer::Present() {
+void SdlRenderer::Present(Rect viewport, const DirtyRegion* changed) {
     SDL_Renderer* r = system_->Renderer();
     SDL_SetRenderTarget(r, nullptr);
-    const Color bars = Color::Rgb(BAR_COLOR);
-    const SDL_Color c = ToSdl(bars);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    SDL_RenderClear(r);
-    const Rect v = shownViewport_;
-    const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w),
-                       static_cast<int>(v.h)};
-    SDL_RenderCopy(r, canvas_, nullptr, &dst);
+    const Rect v = viewport;
+    const int vx = static_cast<int>(v.x), vy = static_cast<int>(v.y), vw = static_cast<int>(v.w),
+              vh = static_cast<int>(v.h);
+    // The software renderer draws into the window's own memory, which keeps
+    // the last picture: only the changed part needs copying. That part must
+    // come out as it would in a copy of the whole canvas, so its edges are
+    // put where canvas and window pixels line up exactly (every canvas / g
+    // pixels, g their sizes' greatest common divisor); and only when the
+    // canvas is shrunk (or not scaled), where no window pixel at an edge
+    // reads canvas pixels from beyond it.
+    const bool partial = changed && software_ && v == shownViewport_ && vw > 0 && vh > 0 &&
+                         vw <= CANVAS_WIDTH && vh <= CANVAS_HEIGHT;
+    shownViewport_ = v;
+    if (!partial) {
+        const SDL_Color c = ToSdl(Color::Rgb(BAR_COLOR));
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+        SDL_RenderClear(r);
+        const SDL_Rect dst{vx, vy, vw, vh};
+        SDL_RenderCopy(r, canvas_, nullptr, &dst);
+    } else {
+        const int gx = std::gcd(CANVAS_WIDTH, vw), gy = std::gcd(CANVAS_HEIGHT, vh);
+        const int ax = CANVAS_WIDTH / gx, bx = vw / gx, ay = CANVAS_HEIGHT / gy, by = vh / gy;
+        for (const PixelBox& b : changed->Boxes()) {
+            const int x0 = b.x0 / ax, x1 = (b.x1 + ax - 1) / ax, y0 = b.y0 / ay, y1 = (b.y1 + ay - 1) / ay;
+            const SDL_Rect src{x0 * ax, y0 * ay, (x1 - x0) * ax, (y1 - y0) * ay};
+            const SDL_Rect dst{vx + x0 * bx, vy + y0 * by, (x1 - x0) * bx, (y1 - y0) * by};
+            SDL_RenderCopy(r, canvas_, &src, &dst);
+        }
+    }
     SDL_RenderPresent(r);
     // The canvas stays the target only while a frame is drawn: SDL rescales
     // touch positions by the current target's viewport, and between frames,
     // where events are read, they must come through untouched.
+}
+
+void SdlRenderer::SetPartialRedraw(bool on) {
+    partial_ = on;
+    forceWhole_ = true;
+}
+
+bool SdlRenderer::ReadCanvas(std::vector<unsigned>& pixels) {
+    SDL_Renderer* r = system_->Renderer();
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, canvas_);
+    pixels.assign(static_cast<size_t>(CANVAS_WIDTH) * CANVAS_HEIGHT, 0);
+    const bool ok =
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), CANVAS_WIDTH * 4) == 0;
+    SDL_SetRenderTarget(r, previous);
+    return ok;
+}
+
+bool SdlRenderer::ReadWindow(std::vector<unsigned>& pixels, int& width, int& height) {
+    if (!software_) return false;
+    SDL_Renderer* r = system_->Renderer();
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, nullptr);
+    bool ok = SDL_GetRendererOutputSize(r, &width, &height) == 0 && width > 0 && height > 0;
+    if (ok) {
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+        ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    }
+    SDL_SetRenderTarget(r, previous);
+    return ok;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

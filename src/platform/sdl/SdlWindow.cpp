@@ -61,6 +61,11 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                         // one must reach the uncovered window.
                         system_->RequestRedraw();
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The renderer copies only what changed into a window
+                        // that keeps its picture; a resized one may not.
+                        system_->RequestRedraw();
+                        break;
                     default:
                         break;
                 }
