@@ -35,6 +35,7 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
 #include "economy/LevelUpBonus.h"
+#include "session/OfflineEarning.h"
 #include "firing/ShootWeapon.h"
 #include "firing/WallManager.h"
 #include "firing/WeaponSocket.h"
@@ -205,6 +206,9 @@ inline void KeepItBusy(HomeController& home) {
     if (home.helicopter && home.helicopter->GetState() == Helicopter::State::Away)
         home.helicopter->SpawnHelicopter();
     if (home.levelBonus && home.levelBonus->IsActive()) home.levelBonus->ClaimClick();
+    // The restart of a long-played save opens the earnings for the time away;
+    // a player takes them and plays on.
+    if (home.offEarning && home.offEarning->IsActive()) home.offEarning->ClaimClick();
 }
 
 // Makes the running home scene as busy as it gets: the boost on for two hours
