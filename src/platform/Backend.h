@@ -109,7 +109,8 @@ public:
     // real window.
     virtual std::optional<WindowPlace> Place() const { return std::nullopt; }
     virtual std::vector<InputEvent> PollEvents() = 0;
-    // Sleeps until about `seconds` have passed or an event arrives (no busy loop).
+    // Sleeps about `seconds` (no busy loop); input that comes meanwhile waits
+    // for the next frame.
     virtual void WaitFrame(double seconds) = 0;
     virtual void SetFullscreen(bool on) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlSystem.h"
@@ -138,9 +140,11 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
 
 void SdlWindow::WaitFrame(double seconds) {
     if (!(seconds > 0)) return;
-    const int ms = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
-    // Returns early when an event comes in; the event stays queued for PollEvents.
-    SDL_WaitEventTimeout(nullptr, ms);
+    // A plain sleep: input waits in SDL's queue for the next frame (at most
+    // one frame later). Waiting on the queue instead would end the wait at
+    // every mouse motion and run a frame for each, and where the video driver
+    // cannot wait for events SDL polls the queue every millisecond.
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 void SdlWindow::SetFullscreen(bool on) {
