@@ -9,12 +9,12 @@
 #
 # DATA_DIR: the save to start from (default: a new game in a temporary
 # folder). SECONDS: default 10. BREACHLINE: the binary (default
-# build/breachline). SDL_RENDER_DRIVER=software (the default here) draws with
+# build/test/breachline). SDL_RENDER_DRIVER=software (the default here) draws with
 # SDL's software renderer into plain memory; set SDL_RENDER_DRIVER= (empty)
 # for SDL's own choice.
 set -euo pipefail
 
-binary=${BREACHLINE:-build/breachline}
+binary=${BREACHLINE:-build/test/breachline}
 seconds=${2:-10}
 settle=2
 if [[ $# -ge 1 && -n $1 ]]; then
