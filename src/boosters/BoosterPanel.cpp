@@ -25,11 +25,8 @@ void BoosterPanel::OnCreated() {
     // The card's header band holds the title.
     titleText->localPosition = {0, CARD_SIZE.y / 2 - 74, 0};
 
-    UiButton::Look look;
-    look.art = "";
-    look.icon = "icon_close";
-    look.fill = Color::Rgb(0x000000, 0.25f);
-    closeButton = scene.Create<UiButton>(this, "close", Vec2{104, 104}, look);
+    closeButton = scene.Create<UiButton>(this, "close", Vec2{104, 104},
+                                         UiButton::Look::IconOnly("icon_close", Color::Rgb(0x000000, 0.25f)));
     closeButton->localPosition = {CARD_SIZE.x / 2 - 78, CARD_SIZE.y / 2 - 74, 0};
     closeButton->onClick.Add(*this, [this] { RequestClose(); });
 }

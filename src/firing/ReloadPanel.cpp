@@ -28,18 +28,6 @@ using platform::Vec2;
 
 namespace {
 
-UiButton::Look ButtonLook(std::string art, std::string icon, std::string text,
-                          float fontSize = UiLook::BUTTON_TEXT_SIZE) {
-    UiButton::Look look;
-    look.art = std::move(art);
-    look.icon = std::move(icon);
-    look.text = std::move(text);
-    look.fontSize = fontSize;
-    // Without a picture the button is only its icon.
-    if (look.art.empty()) look.fill = Color{1, 1, 1, 0};
-    return look;
-}
-
 constexpr Vec2 FRAME_SIZE{900, 1100};
 constexpr float TITLE_Y = 470;
 constexpr Vec2 BAR_SIZE{560, 46};
@@ -105,19 +93,22 @@ void ReloadPanel::OnCreated() {
                                                Color::Rgb(HINT_INK));
     hint->localPosition = {0, -70, 0};
     payButton = scene.Create<MyButton>(
-        frame, "pay", Vec2{360, 126}, ButtonLook("button_green", "ruby", std::to_string(Const::RELOAD_COST)));
+        frame, "pay", Vec2{360, 126},
+        UiButton::Look::Of("button_green", "ruby", std::to_string(Const::RELOAD_COST)));
     payButton->localPosition = {-200, -230, 0};
     payButton->onClick.Add(*this, [this] { BuyReload(); });
 
     watchSlot = scene.Create<platform::Object>(frame, "watchSlot");
     watchSlot->localPosition = {200, -230, 0};
 
-    dismantleButton = scene.Create<MyButton>(frame, "dismantle", Vec2{440, 154},
-                                             ButtonLook("button_grey", "icon_trash", "DISMANTLE", 40));
+    UiButton::Look dismantleLook = UiButton::Look::Of("button_grey", "icon_trash", "DISMANTLE");
+    dismantleLook.fontSize = 40;
+    dismantleButton = scene.Create<MyButton>(frame, "dismantle", Vec2{440, 154}, dismantleLook);
     dismantleButton->localPosition = {0, -400, 0};
     dismantleButton->onClick.Add(*this, [this] { DestroyWeapon(); });
 
-    closeButton = scene.Create<MyButton>(frame, "close", Vec2{120, 120}, ButtonLook("", "icon_close", ""));
+    closeButton = scene.Create<MyButton>(frame, "close", Vec2{120, 120},
+                                         UiButton::Look::IconOnly("icon_close", Color{1, 1, 1, 0}));
     closeButton->localPosition = {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40, 0};
     closeButton->onClick.Add(*this, [] {
         if (HomeController* home = Home()) home->HideReloadPanel();

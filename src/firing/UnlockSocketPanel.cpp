@@ -17,18 +17,6 @@ using platform::Vec2;
 
 namespace {
 
-UiButton::Look ButtonLook(std::string art, std::string icon, std::string text,
-                          float fontSize = UiLook::BUTTON_TEXT_SIZE) {
-    UiButton::Look look;
-    look.art = std::move(art);
-    look.icon = std::move(icon);
-    look.text = std::move(text);
-    look.fontSize = fontSize;
-    // Without a picture the button is only its icon.
-    if (look.art.empty()) look.fill = Color{1, 1, 1, 0};
-    return look;
-}
-
 constexpr Vec2 FRAME_SIZE{900, 1100};
 
 // "2 minutes", "90 seconds": the open time as a player reads it.
@@ -75,7 +63,8 @@ void UnlockSocketPanel::OnCreated() {
     watchSlot = scene.Create<platform::Object>(frame, "watchSlot");
     watchSlot->localPosition = {0, -290, 0};
 
-    closeButton = scene.Create<UiButton>(frame, "close", Vec2{120, 120}, ButtonLook("", "icon_close", ""));
+    closeButton = scene.Create<UiButton>(frame, "close", Vec2{120, 120},
+                                         UiButton::Look::IconOnly("icon_close", Color{1, 1, 1, 0}));
     closeButton->localPosition = {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40, 0};
     closeButton->onClick.Add(*this, [] {
         if (HomeController* home = HomeController::instance) home->CloseUnlockSocketPanel();

@@ -72,11 +72,8 @@ MyButton* HomePanel::AddButton(platform::Object* parent, std::string name, Vec2 
 }
 
 UiButton* HomePanel::AddCloseButton(std::function<void()> action) {
-    UiButton::Look look;
-    look.art = "";
-    look.icon = "icon_close";
-    look.fill = Color::Rgb(0xc0392b);
-    auto* button = GetScene().Create<UiButton>(card, "close", Vec2{CLOSE_SIZE, CLOSE_SIZE}, look);
+    auto* button = GetScene().Create<UiButton>(card, "close", Vec2{CLOSE_SIZE, CLOSE_SIZE},
+                                               UiButton::Look::IconOnly("icon_close", Color::Rgb(0xc0392b)));
     // On the card's corner, but never past the canvas edge (the shop's card fills the screen).
     const float x =
         std::min(cardSize_.x / 2 - CLOSE_SIZE * 0.35f, platform::CANVAS_WIDTH / 2.f - CLOSE_SIZE * 0.5f - 24);
