@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "boosters/WheelOfFortune.h"
 #include "firing/Wall.h"
 #include "platform/Clock.h"
@@ -84,21 +85,8 @@ void Walk(const ContentFile::Node& node, int depth, int& budget) {
 
 // The walls and ads loaders read only from a file; an input that has their
 // sections at all goes through one, in a folder removed when the process ends.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bl-fuzz-content-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 std::filesystem::path FileWith(std::string_view text, const char* name) {
-    static const TempFolder folder;
+    static const FuzzFolder folder("content");
     const auto file = folder.path / name;
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "platform/Crypto.h"
 #include "platform/KeyValueStore.h"
 #include "session/CPrefStore.h"
@@ -33,19 +34,13 @@ namespace {
 
 const std::string KEY = "fuzz_value";
 
-// One store per process in a folder of its own, removed when the process ends.
+// One store per process, and the cipher of KEY.
 struct Env {
-    std::filesystem::path dir;
-    std::unique_ptr<KeyValueStore> store;
+    FuzzStore files{"prefs"};
     std::array<uint8_t, Crypto::AES_KEY_SIZE> key{};
     std::array<uint8_t, Crypto::AES_IV_SIZE> iv{};
 
-    ~Env() {
-        CPrefStore::Attach(nullptr);
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~Env() { CPrefStore::Attach(nullptr); }
 };
 
 Env* env = nullptr;
@@ -159,16 +154,10 @@ void RoundTrip(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLog();
-    std::string pattern = (std::filesystem::temp_directory_path() / "bl-fuzz-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
     static Env holder;
     env = &holder;
-    env->dir = pattern;
-    auto opened = KeyValueStore::Open(env->dir);
-    if (!opened.store) std::abort();
-    env->store = std::move(opened.store);
     CPrefStore::SetSalts(GameConfig::DEFAULT_PREFS_SALT, GameConfig::DEFAULT_PREFS_KEY_SALT);
-    CPrefStore::Attach(env->store.get());
+    CPrefStore::Attach(env->files.store.get());
 
     const std::string password = Crypto::Md5Hex(KEY + std::to_string(GameConfig::DEFAULT_PREFS_SALT));
     const auto derived = Crypto::Pbkdf2HmacSha1(password, GameConfig::DEFAULT_PREFS_KEY_SALT, 1000,
@@ -180,9 +169,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The raw path must speak the store's own cipher, or it would test nothing.
     CPrefStore::useRijndael(true);
     const auto plain = Utf16Le("1234");
-    env->store->SetString(KEY, EncipherRaw(plain.data(), plain.size()));
+    env->files.store->SetString(KEY, EncipherRaw(plain.data(), plain.size()));
     FUZZ_REQUIRE(CPrefStore::GetInt(KEY, 0) == 1234);
-    env->store->DeleteKey(KEY);
+    env->files.store->DeleteKey(KEY);
     return 0;
 }
 
@@ -193,21 +182,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPrefStore::useRijndael(mode & 0x80);
     switch (mode & 0x3) {
         case 0:  // the stored text as it is
-            env->store->SetString(KEY, std::string(reinterpret_cast<const char*>(data), size));
+            env->files.store->SetString(KEY, std::string(reinterpret_cast<const char*>(data), size));
             ReadEveryWay();
             break;
         case 1:  // any bytes behind a valid cipher
-            env->store->SetString(KEY, EncipherRaw(data, size));
+            env->files.store->SetString(KEY, EncipherRaw(data, size));
             ReadEveryWay();
             break;
         case 2:  // an integer where a text may be expected
-            env->store->SetInt(KEY, Take<int32_t>(data, size));
+            env->files.store->SetInt(KEY, Take<int32_t>(data, size));
             ReadEveryWay();
             break;
         case 3:
             RoundTrip(data, size);
             break;
     }
-    env->store->DeleteKey(KEY);
+    env->files.store->DeleteKey(KEY);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "platform/KeyValueStore.h"
 #include "shell/GTil.h"
 
@@ -18,18 +19,7 @@ using platform::KeyValueStore;
 
 namespace {
 
-struct Env {
-    std::filesystem::path dir;
-    std::unique_ptr<KeyValueStore> store;
-
-    ~Env() {
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-Env* env = nullptr;
+FuzzStore* env = nullptr;
 
 size_t Characters(const std::string& utf8) {
     size_t n = 0;
@@ -41,14 +31,8 @@ size_t Characters(const std::string& utf8) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLog();
-    std::string pattern = (std::filesystem::temp_directory_path() / "bl-fuzz-remote-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    static Env holder;
+    static FuzzStore holder("remote");
     env = &holder;
-    env->dir = pattern;
-    auto opened = KeyValueStore::Open(env->dir);
-    if (!opened.store) std::abort();
-    env->store = std::move(opened.store);
     return 0;
 }
 
