@@ -451,8 +451,23 @@ void CPrefStore::DeleteAll() {
     store_->DeleteAll();
 }
 
+void CPrefStore::BeginAction() {
+    ++actionDepth_;
+}
+
+void CPrefStore::EndAction() {
+    if (actionDepth_ > 0 && --actionDepth_ == 0 && savePending_) {
+        savePending_ = false;
+        Save();
+    }
+}
+
 void CPrefStore::Save() {
     if (store_ == nullptr) return ReportNoStore();
+    if (actionDepth_ > 0) {
+        savePending_ = true;
+        return;
+    }
     // A hook that itself saves must not run itself again.
     static bool inHook = false;
     if (beforeSave && !inHook) {

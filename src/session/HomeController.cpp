@@ -83,6 +83,8 @@ void HomeController::Start() {
     if (!Utils::IsSpeedX2() && Music::instance) Music::instance->Play(Music::Type::MainMusic);
     InitGame();
     LoadGame();
+    // A spin paid for but killed mid-turn is paid now, as a quit would have.
+    if (wheelOfFortune) wheelOfFortune->PayPrizesDue();
     StartLevelBonusWait();
 }
 
