@@ -43,10 +43,12 @@ std::string Differences(const PlainStore& a, const PlainStore& b) {
     return text;
 }
 
-// A weapon of `level` worn out in plain socket 0, its home cell 0.
+// A weapon of `level` worn out in plain socket 0, its home cell 0, and the
+// other cells full, so no free crate comes while an action runs.
 void WornWeaponInSocket(const std::filesystem::path& data, int level) {
     SaveObject board;
     board.weaponsList.push_back({level, 0, true, 0, 0});
+    for (int cell = 1; cell < 4; ++cell) board.weaponsList.push_back({cell, 10, false, cell, -1});
     EditStore(data, [&](platform::KeyValueStore&) { CPrefStore::SetString("saved_list_weapons", board.ToJson()); });
 }
 
@@ -159,6 +161,71 @@ TEST_F(ActionWritesTest, ReloadingAndDismantlingAWornWeapon) {
         Tap("socket:0");
         Tap("reload.dismantle");
     });
+}
+
+TEST_F(ActionWritesTest, ClaimsOfTimeAwayAndOfLevelBonuses) {
+    const auto owed = [](const char* key, const char* value) {
+        return [key, value](const std::filesystem::path& data) {
+            EditStore(data, [&](platform::KeyValueStore&) { CPrefStore::SetString(key, value); });
+        };
+    };
+    RestartAfter(owed("offline_pending_coin", "5000"));
+    Wait(3);
+    ExpectWholeOnDisk("doubling the time away's earnings", [&] { Tap("offline.double"); });
+    RestartAfter(owed("offline_pending_coin", "5000"));
+    Wait(3);
+    ExpectWholeOnDisk("claiming the time away's earnings", [&] { Tap("offline.claim"); });
+    // Level 2 adds a cell, level 3 pays coins, level 5 a cell and rubies.
+    for (const char* level : {"2", "3", "5"}) {
+        RestartAfter(owed("pending_level_bonus", level));
+        Wait(3);
+        ExpectWholeOnDisk(std::string("claiming the bonus of level ") + level, [&] { Tap("bonus.claim"); });
+    }
+}
+
+TEST_F(ActionWritesTest, WhatAVideoPays) {
+    // A full board: a free crate (every 15 s) is no part of any action here.
+    for (int i = 0; i < 4; ++i) Tap("buy");
+    Tap("speed");
+    Tap("speed.watch");
+    ExpectWholeOnDisk("a video's boost time", [&] { Wait(8); });
+    Back();
+    Tap("wheel");
+    Tap("wheel.watch");
+    // The video (1 s to load, 5 to play) pays the spin, the turn (4 s) its prize.
+    ExpectWholeOnDisk("a video's free spin", [&] { Wait(6.5); });
+    ExpectWholeOnDisk("a free spin's prize", [&] { Wait(6); });
+    RestartAfter([](const std::filesystem::path& data) { WornWeaponInSocket(data, 3); });
+    Wait(2);
+    Tap("socket:0");
+    Tap("reload.watch");
+    ExpectWholeOnDisk("a video's reload", [&] { Wait(8); });
+}
+
+// Puts a whole store back as it was at one moment: what a kill then leaves.
+void PutBack(const std::filesystem::path& data, const PlainStore& plain) {
+    EditStore(data, [&](platform::KeyValueStore& store) {
+        store.DeleteAll();
+        for (const auto& [key, value] : plain) {
+            // Times are plain text on disk; everything else is enciphered.
+            const bool time = key.ends_with("_time") || key == "clock_seen";
+            time ? store.SetString(key, value) : CPrefStore::SetString(key, value);
+        }
+    });
+}
+
+TEST_F(ActionWritesTest, ASpinKilledMidTurnIsPaidAtTheNextStart) {
+    Tap("wheel");
+    Tap("wheel.spin");
+    const PlainStore killed = CPrefStore::DumpPlain();  // the spin's write is on disk
+    ASSERT_TRUE(killed.count("wheel_prizes_due")) << "the prize is owed from the payment";
+    const int wedge = std::stoi(killed.at("wheel_prizes_due"));
+    RestartAfter([&](const std::filesystem::path& data) { PutBack(data, killed); });
+    Wait(0.5);
+    const nlohmann::json state = Dump();
+    EXPECT_EQ(state["wheel"]["lastWedge"], wedge) << "the owed prize is paid";
+    EXPECT_FALSE(state["store"].contains("wheel_prizes_due")) << "and only once";
+    EXPECT_EQ(state["balances"]["ruby"], 100 - 5);
 }
 
 }  // namespace
