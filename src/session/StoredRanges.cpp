@@ -39,11 +39,15 @@ void StoredRanges::SetWeaponLevels(int levels) {
 }
 
 int StoredRanges::MaxPlaces() {
+    // Level N pays entry max(0, N - 2) of the schedule, so levels 1 and 2
+    // both pay the first; past the schedule no level pays a cell.
     const auto& table = Const::LEVEL_BONUS;
-    const auto cellBonuses = std::count_if(table.begin(), table.end(), [](BonusType type) {
-        return type == BonusType::Place || type == BonusType::Place_Ruby;
-    });
-    return 4 + static_cast<int>(cellBonuses);
+    int cells = 4;
+    for (size_t level = 1; level <= table.size() + 1; ++level) {
+        const BonusType type = table[level < 2 ? 0 : level - 2];
+        cells += type == BonusType::Place || type == BonusType::Place_Ruby;
+    }
+    return cells;
 }
 
 std::optional<StoredRanges::Rule> StoredRanges::For(std::string_view key) {
