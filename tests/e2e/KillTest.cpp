@@ -34,7 +34,13 @@ extern char** environ;
 namespace {
 
 constexpr double START = 1798027200.0;  // 2026-12-23 12:00 local
+// The sanitizer build plays several times slower: it kills half as often,
+// the release build the whole count.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int TRIALS = 100;
+#else
 constexpr int TRIALS = 200;
+#endif
 // Writes to disk (pwrite64 calls: a commit is a few of them) before the kill.
 constexpr int KILL_FROM_WRITE = 1;
 constexpr int KILL_TO_WRITE = 3000;
@@ -260,8 +266,8 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
     EXPECT_GE(finished, TRIALS / FINISH_EVERY);
     purchases += before.purchases;
     walls += before.wallLevel;
-    EXPECT_GT(purchases, 100) << "the games got somewhere across the kills";
-    EXPECT_GT(walls, 20);
+    EXPECT_GT(purchases, TRIALS / 2) << "the games got somewhere across the kills";
+    EXPECT_GT(walls, TRIALS / 10);
     RecordProperty("purchases", purchases);
     RecordProperty("walls", walls);
 }
