@@ -36,7 +36,10 @@ public:
     // Sets up the backend and the first scene; false (with a message) on failure.
     bool Start(int& exitCode);
     int RunInteractive();
+    // The commands, then quits; the exit code.
     int RunScript(const std::vector<platform::ScriptCommand>& commands);
+    // The commands alone: 0, or the exit code of the one that failed.
+    int RunCommands(const std::vector<platform::ScriptCommand>& commands);
     int TakeScreenshot(const std::string& path);
 
     // One frame of `dt` seconds: events, update, drawing.

@@ -11,10 +11,16 @@ std::optional<double> Number(const std::string& token) {
     if (token.empty()) return std::nullopt;
     const char* begin = token.data();
     if (*begin == '+') ++begin;
+#ifdef __EMSCRIPTEN__
+    const auto value = ParseDouble(std::string_view(begin, token.data() + token.size()));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+#else
     double value = 0;
     auto [end, ec] = std::from_chars(begin, token.data() + token.size(), value);
     if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+#endif
 }
 
 // Reads one target from tokens[i...]; advances i.
