@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/FloatChars.h"
 #include "session/CPrefStore.h"
 
 namespace {

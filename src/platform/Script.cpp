@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/FloatChars.h"
+
 namespace platform {
 namespace {
 
@@ -12,7 +14,7 @@ std::optional<double> Number(const std::string& token) {
     const char* begin = token.data();
     if (*begin == '+') ++begin;
 #ifdef __EMSCRIPTEN__
-    const auto value = ParseDouble(std::string_view(begin, token.data() + token.size()));
+    const auto value = ParseDouble(std::string_view(begin, static_cast<size_t>(token.data() + token.size() - begin)));
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 #else
