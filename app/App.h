@@ -57,6 +57,8 @@ public:
     // Moves only the wall clock (time spent away), as the script's "clock +S".
     void MoveWallClock(double seconds);
     bool IsPaused() const { return paused_; }
+    // Where a named object is on the canvas, as the script's @name means it.
+    std::optional<platform::Vec2> Where(const std::string& name) const { return Resolve({name, {}}); }
 
     platform::Scene& CurrentScene() { return *scene_; }
     // 0 the intro, 1 the home scene.

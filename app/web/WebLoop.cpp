@@ -22,7 +22,8 @@ struct Page {
     App* app = nullptr;
     Clock::time_point last;
     uint64_t commitsKept = 0;       // store transactions already copied to the browser's storage
-    Clock::time_point lastPersist;  // shots write all the time: their copies wait a second
+    Clock::time_point lastPersist;
+    Clock::time_point lastAction;
     bool ended = false;
     std::string answer;  // the text handed back to JavaScript
 };
@@ -45,12 +46,17 @@ bool ActionWaiting() {
     return false;
 }
 
-void KeepWrites(Page& page, bool now) {
+// What a player's action writes (at once, or when its animation lands a
+// little later) is copied at once; the writes of the shots that follow on
+// their own at most once a second.
+void KeepWrites(Page& page, bool action) {
+    const auto time = Clock::now();
+    if (action) page.lastAction = time;
     const platform::KeyValueStore* store = CPrefStore::Store();
     const uint64_t commits = store ? store->Commits() : 0;
     if (commits == page.commitsKept) return;
-    const auto time = Clock::now();
-    if (!now && time - page.lastPersist < std::chrono::seconds(1)) return;
+    const bool afterAction = time - page.lastAction < std::chrono::seconds(3);
+    if (!afterAction && time - page.lastPersist < std::chrono::seconds(1)) return;
     page.commitsKept = commits;
     page.lastPersist = time;
     platform::web::Persist();
@@ -117,6 +123,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_dump() {
     Page& page = ThePage();
     if (!page.app) return "null";
     page.answer = page.app->CurrentScene().Dump().Build().dump();
+    return page.answer.c_str();
+}
+
+// Where a named object is on the canvas ("x y"), empty when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_where(const char* name) {
+    Page& page = ThePage();
+    const auto at = page.app ? page.app->Where(name) : std::nullopt;
+    page.answer = at ? std::to_string(at->x) + " " + std::to_string(at->y) : "";
     return page.answer.c_str();
 }
 

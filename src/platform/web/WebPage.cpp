@@ -18,6 +18,7 @@ EM_JS(void, bl_persist, (), {
             run();
         } else {
             Module.blSyncing = false;
+            if (Module.blSynced) Module.blSynced();
         }
     });
     run();
