@@ -153,12 +153,18 @@ describe("on a phone, with touch", () => {
     await touch.drag("@cell:0", "@cell:1", { secondFinger: "@buy" });
     const d = await until(page, (x) => pieces(x).some((p) => p.level === 2), "the merge to level 2");
     assert.equal(pieces(d).length, 1, "the second finger bought nothing");
+    await until(page, (x) => x.panels.includes("reveal"), "the new level's reveal");
+    await page.waitForTimeout(500);
+    await touch.tap("@reveal.close");
+    await until(page, (x) => !x.panels.includes("reveal"), "the reveal closed");
+    await touch.drag("@cell:1", "@socket:0");
+    await until(page, (x) => x.sockets[0].weapon && x.sockets[0].weapon.level === 2, "the weapon in socket 0");
   });
 
   test("the phone-sized picture", async () => {
     const out = process.env.BREACHLINE_WEB_SHOTS || path.join(site, "..", "shots");
     mkdirSync(out, { recursive: true });
-    await page.evaluate(() => window.breachline.run("wait 1"));
+    await until(page, (d) => d.sockets[0].weapon.shooting && d.wall.health < d.wall.fullHealth, "the first shots");
     await page.screenshot({ path: path.join(out, "web-phone.png") });
   });
 });
