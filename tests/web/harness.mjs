@@ -19,6 +19,7 @@ export function serve() {
     const server = spawn("python3", [path.join(root, "scripts/web/serve.py"), site, "--port", "0"],
                          { stdio: ["ignore", "pipe", "inherit"] });
     server.on("error", reject);
+    process.on("exit", () => server.kill());  // also when a run ends on an error
     server.stdout.on("data", (chunk) => {
       const m = /http:\/\/\S+/.exec(String(chunk));
       if (m) resolve({ url: m[0], stop: () => server.kill() });
