@@ -10,4 +10,4 @@ if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.j
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
 fi
-node --test --test-reporter=spec tests/web/
+node --test tests/web/
