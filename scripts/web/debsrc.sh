@@ -6,7 +6,10 @@ debsrc_setup() {  # APT_DIR; fetches the source lists once
   DEBSRC_OPTS=(-o "Dir::Etc::SourceList=$DEBSRC_APT/sources.list" -o "Dir::Etc::SourceParts=$DEBSRC_APT/none"
                -o "Dir::State::Lists=$DEBSRC_APT/lists" -o "Dir::Cache=$DEBSRC_APT/cache"
                -o "Dir::State::Status=$DEBSRC_APT/status" -o "Debug::NoLocking=1" -qq)
-  [ -f "$DEBSRC_APT/lists/.fetched" ] && return 0
+  # Lists a month old may name versions the mirror no longer has: fetch anew.
+  if [ -f "$DEBSRC_APT/lists/.fetched" ] && [ -z "$(find "$DEBSRC_APT/lists/.fetched" -mtime +30)" ]; then
+    return 0
+  fi
   mkdir -p "$DEBSRC_APT/none" "$DEBSRC_APT/lists/partial" "$DEBSRC_APT/cache/archives/partial"
   : >"$DEBSRC_APT/status"
   local key=/usr/share/keyrings/debian-archive-keyring.gpg
