@@ -17,9 +17,10 @@ target_link_options(breachline PRIVATE
   "SHELL:--preload-file ${BL_FONT_DIR}/DejaVuSans-Bold.ttf@${BL_FONT_DIR}/DejaVuSans-Bold.ttf"
 )
 file(GLOB BL_WEB_SHELL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(TARGET breachline POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BL_WEB_SHELL} ${BL_SITE}/
-  VERBATIM)
+# Copied on every build (unchanged files stay as they are), so an edit of the
+# page alone reaches the site too.
+add_custom_target(web_shell ALL COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BL_WEB_SHELL} ${BL_SITE}/ VERBATIM)
+add_dependencies(web_shell breachline)
 # The icons phones ask for, from the game's own SVG icon.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 foreach(size 180 192 512)
