@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set up, build and run every test. With --sanitize the same tests run in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build. The plain run also builds
+# the web version and runs its tests in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--sanitize" ]; then
@@ -12,3 +13,7 @@ else
 fi
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+# The web build and its browser tests, once: the sanitizer run leaves them out.
+if [ "$dir" = build/test ]; then
+  scripts/web/test.sh
+fi

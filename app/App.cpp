@@ -12,6 +12,9 @@
 
 #include "HomeScene.h"
 #include "bot/Bot.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebLoop.h"
+#endif
 #include "IntroScene.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/ContentFile.h"
@@ -69,6 +72,9 @@ int App::Main(int argc, char** argv) {
     if (!options) return exitCode;
     Log::SetVerbose(options->verbose);
     if (options->bot) return Bot(*options).Run();
+#ifdef __EMSCRIPTEN__
+    if (options->scriptText.empty() && options->screenshot.empty()) return WebLoop::Run(*options);
+#endif
     App app(*options);
     if (!app.Start(exitCode)) return exitCode;
     if (!options->scriptText.empty()) {
@@ -383,6 +389,13 @@ int App::Missing(const ScriptCommand& c) const {
 }
 
 int App::RunScript(const std::vector<ScriptCommand>& commands) {
+    const int code = RunCommands(commands);
+    if (code != 0) return code;
+    if (!quit_) Quit();
+    return exitCode_;
+}
+
+int App::RunCommands(const std::vector<ScriptCommand>& commands) {
     using K = ScriptCommand::Kind;
     for (const ScriptCommand& c : commands) {
         if (quit_) break;
@@ -414,8 +427,7 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
                 break;
         }
     }
-    if (!quit_) Quit();
-    return exitCode_;
+    return 0;
 }
 
 void App::Draw() { scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820)); }

@@ -36,7 +36,10 @@ public:
     // Sets up the backend and the first scene; false (with a message) on failure.
     bool Start(int& exitCode);
     int RunInteractive();
+    // The commands, then quits; the exit code.
     int RunScript(const std::vector<platform::ScriptCommand>& commands);
+    // The commands alone: 0, or the exit code of the one that failed.
+    int RunCommands(const std::vector<platform::ScriptCommand>& commands);
     int TakeScreenshot(const std::string& path);
 
     // One frame of `dt` seconds: events, update, drawing.
@@ -54,6 +57,8 @@ public:
     // Moves only the wall clock (time spent away), as the script's "clock +S".
     void MoveWallClock(double seconds);
     bool IsPaused() const { return paused_; }
+    // Where a named object is on the canvas, as the script's @name means it.
+    std::optional<platform::Vec2> Where(const std::string& name) const { return Resolve({name, {}}); }
 
     platform::Scene& CurrentScene() { return *scene_; }
     // 0 the intro, 1 the home scene.

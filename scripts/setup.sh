@@ -3,6 +3,7 @@
 # builds one build tree. Quick when nothing changed: packages are only asked
 # for when missing, and CMake rebuilds only what moved.
 #   scripts/setup.sh BUILD_DIR [extra cmake options...]
+#   scripts/setup.sh --web        only the web build's packages
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,18 @@ PACKAGES=(
   clang libclang-rt-14-dev strace
 )
 
+# The web build and its browser tests (./test.sh, ./play.sh --web).
+WEB_PACKAGES=(
+  emscripten dpkg-dev tcl librsvg2-bin chromium nodejs python3
+)
 missing=()
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES=("${WEB_PACKAGES[@]}")
+  shift
+  # Some machines bring npm with their own nodejs, which Debian's npm would fight.
+  command -v npm >/dev/null || missing+=(npm)
+fi
+
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -26,6 +38,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
+[ $# -gt 0 ] || exit 0
 build_dir="$1"
 shift
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/FloatChars.h"
 #include "session/CPrefStore.h"
 
 namespace {
@@ -76,11 +77,15 @@ std::optional<std::string> TrimNumberText::Shorten(std::string_view raw) {
 std::string TrimNumberText::FormatFixed(float v, int decimals) {
     // Round the value as the player reads it (its shortest decimal form), not
     // its binary approximation: 1.05 shows as 1.1, like on paper.
+#ifdef __EMSCRIPTEN__
+    std::string shortest = platform::FloatChars(std::fabs(v), platform::FloatForm::Fixed);
+#else
     std::array<char, 64> buffer{};
     const auto [end, ec] =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(v), std::chars_format::fixed);
     if (ec != std::errc()) return "0";
     std::string shortest(buffer.data(), end);
+#endif
     const size_t dot = shortest.find('.');
     std::string whole = dot == std::string::npos ? shortest : shortest.substr(0, dot);
     std::string frac = dot == std::string::npos ? std::string() : shortest.substr(dot + 1);

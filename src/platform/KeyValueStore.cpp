@@ -115,7 +115,15 @@ Loaded LoadDatabase(const fs::path& file, bool exclusive) {
     }
 
     std::string mode;
+#ifdef __EMSCRIPTEN__
+    // The browser's storage copies changed files one by one, so a WAL and
+    // its database could be kept from different commits; with a rollback
+    // journal that is deleted at commit the database file alone is always a
+    // committed state.
+    rc = PragmaText(loaded.db, "PRAGMA journal_mode=DELETE", mode);
+#else
     rc = PragmaText(loaded.db, "PRAGMA journal_mode=WAL", mode);
+#endif
     if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot set up " + file.string());
     // In WAL mode NORMAL keeps every commit atomic and the file consistent
     // after a crash; only the last few commits may be lost to a power cut,
@@ -319,7 +327,11 @@ KeyValueStore::Opened KeyValueStore::Open(const fs::path& dataDir) {
 
     const fs::path file = dataDir / FILE_NAME;
     Loaded loaded;
+#ifdef __EMSCRIPTEN__
+    bool exclusive = true;  // one tab at a time, which the page sees to; no checkpointer thread
+#else
     bool exclusive = false;
+#endif
     if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
         // Something else stands where the store belongs (a folder, say):
         // it is moved aside like an unreadable store, not deleted.
@@ -565,6 +577,7 @@ std::string KeyValueStore::WriteChanges() {
         }
     }
     if (ok && run(commit_)) {
+        ++commits_;
         if (clearAll_) textOnDisk_.clear();
         for (const std::string& key : dirty_) {
             const Value* value = Find(key);

@@ -73,6 +73,9 @@ class KeyValueStore {
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty() || !aside_.empty(); }
 
     const std::filesystem::path& FilePath() const { return file_; }
+    // Transactions written so far: the web build copies the file to the
+    // browser's storage after a frame that wrote.
+    uint64_t Commits() const { return commits_; }
 
   private:
     KeyValueStore(std::filesystem::path file, int lockFd, sqlite3* db, std::map<std::string, Value> values);
@@ -96,6 +99,7 @@ class KeyValueStore {
     sqlite3_stmt* rollback_ = nullptr;
     // Null: the connection checkpoints itself.
     std::unique_ptr<WalCheckpointer> checkpointer_;
+    uint64_t commits_ = 0;
     bool saveFailing_ = false;  // one warning per run of failed saves, not one per coin
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // written or deleted since the last Save

@@ -7,7 +7,7 @@
 // WaitSeconds / NextFrame. Stopping it keeps its place; starting it again
 // resumes from where it stood, at once (so a loop stopped during a wait skips
 // the rest of that wait).
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -27,13 +27,13 @@ class Routine {
 public:
     struct promise_type {
         Sequence* sequence = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using HandleType = std::coroutine_handle<promise_type>;
+    using HandleType = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(HandleType h) : handle_(h) {}

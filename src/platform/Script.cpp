@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/FloatChars.h"
+
 namespace platform {
 namespace {
 
@@ -11,10 +13,16 @@ std::optional<double> Number(const std::string& token) {
     if (token.empty()) return std::nullopt;
     const char* begin = token.data();
     if (*begin == '+') ++begin;
+#ifdef __EMSCRIPTEN__
+    const auto value = ParseDouble(std::string_view(begin, static_cast<size_t>(token.data() + token.size() - begin)));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+#else
     double value = 0;
     auto [end, ec] = std::from_chars(begin, token.data() + token.size(), value);
     if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+#endif
 }
 
 // Reads one target from tokens[i...]; advances i.

@@ -1,6 +1,8 @@
 #include "platform/WebGet.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +10,7 @@
 #include <system_error>
 
 namespace platform {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 void GlobalInit() {
@@ -37,6 +40,7 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
+#endif
 
 bool WebGet::IsHttps(std::string_view url) {
     constexpr std::string_view scheme = "https://";
@@ -47,6 +51,7 @@ bool WebGet::IsHttps(std::string_view url) {
 
 WebGet::WebGet(std::string url) : WebGet(std::move(url), Settings()) {}
 
+#ifndef __EMSCRIPTEN__  // the page fetches through the browser (web/WebGetFetch.cpp)
 WebGet::WebGet(std::string url, Settings settings) : url_(std::move(url)), settings_(std::move(settings)) {
     if (!IsHttps(url_)) {
         Finish("refused: not an https:// address");
@@ -78,12 +83,15 @@ WebGet::~WebGet() {
     if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
 }
 
+#endif
+
 void WebGet::Finish(std::string error) {
     answer_.error = std::move(error);
     if (!answer_.error.empty()) answer_.body.clear();
     done_.store(true, std::memory_order_release);
 }
 
+#ifndef __EMSCRIPTEN__
 void WebGet::Run() {
     CURL* easy = static_cast<CURL*>(easy_);
     CURLM* multi = static_cast<CURLM*>(multi_);
@@ -135,5 +143,7 @@ void WebGet::Run() {
         Finish({});
     }
 }
+
+#endif
 
 }  // namespace platform

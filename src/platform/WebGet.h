@@ -43,6 +43,11 @@ class WebGet {
     // Whether the address is one this class will fetch at all.
     static bool IsHttps(std::string_view url);
 
+#ifdef __EMSCRIPTEN__
+    // The browser's answer, on the main thread.
+    void Deliver(std::string error, std::string body);
+#endif
+
   private:
     void Run();
     void Finish(std::string error);

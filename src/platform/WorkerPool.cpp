@@ -5,6 +5,9 @@
 namespace platform {
 
 WorkerPool::WorkerPool(unsigned threads) {
+#ifdef __EMSCRIPTEN__
+    threads = 0;  // a page without shared memory has no threads: jobs run inline
+#endif
     try {
         for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
     } catch (const std::system_error&) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Crypto.h"
+#include "platform/FloatChars.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "session/StoredRanges.h"
@@ -204,11 +205,15 @@ template <typename Float>
 std::string FloatText(Float value, std::optional<int> precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+#ifdef __EMSCRIPTEN__
+    std::string text = precision ? platform::FloatCharsGeneral(value, *precision) : platform::FloatChars(value);
+#else
     char buffer[64];
     const auto result = precision ? std::to_chars(buffer, buffer + sizeof buffer, value,
                                                   std::chars_format::general, *precision)
                                   : std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
+#endif
     std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }
@@ -217,11 +222,19 @@ template <typename Float>
 std::optional<Float> ParseFloatText(std::string_view text) {
     // from_chars reads "inf"/"infinity"/"nan" in any case, so the texts
     // written above come back without a special case.
+#ifdef __EMSCRIPTEN__
+    if constexpr (std::is_same_v<Float, float>) {
+        return platform::ParseFloat(text);
+    } else {
+        return platform::ParseDouble(text);
+    }
+#else
     Float value{};
     const auto [end, ec] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
+#endif
 }
 
 std::string PasswordFor(const std::string& key) {
@@ -253,8 +266,12 @@ KeyState& StateFor(const std::string& key) {
 // derivation is a pure function, and only this thread touches the cache.
 void DeriveAll(const std::vector<std::string>& passwords) {
     std::vector<CipherState> states(passwords.size());
+#ifdef __EMSCRIPTEN__
+    const size_t count = std::min<size_t>(1, passwords.size());  // no threads in a page
+#else
     const size_t count =
         std::min(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16), passwords.size());
+#endif
     auto work = [&](size_t first) {
         for (size_t i = first; i < passwords.size(); i += count) states[i] = Derive(passwords[i]);
     };

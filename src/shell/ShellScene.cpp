@@ -40,6 +40,10 @@ using MusicClips = std::shared_future<std::vector<platform::SoundClip>>;
 // Started by the first scene that has an audio to play it, kept for the run.
 const MusicClips& MusicTracks() {
     static const MusicClips music = [] {
+#ifdef __EMSCRIPTEN__
+        // Without threads an async launch never runs at all.
+        return std::async(std::launch::deferred, &SoundBank::BuildMusic).share();
+#endif
         try {
             return std::async(std::launch::async, &SoundBank::BuildMusic).share();
         } catch (const std::system_error&) {

@@ -1,5 +1,9 @@
 #include "platform/sdl/SdlHaptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 #include <SDL.h>
 
 #include "platform/Log.h"
@@ -80,6 +84,11 @@ bool SdlHaptics::FindDevice() {
 }
 
 void SdlHaptics::Pulse(HapticPulse kind) {
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates the phone; SDL sees no rumble device there.
+    web::Vibrate(static_cast<int>(StrengthOf(kind).milliseconds));
+    return;
+#endif
     if (!FindDevice()) return;
     const Strength s = StrengthOf(kind);
     if (controller_) {
