@@ -211,6 +211,7 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
     Haptics::Light();
 
     isMerging = true;
+    mergeInto = &cell;
     // The partner cannot be picked up either while the pair is being merged:
     // it is about to be destroyed, and carried elsewhere it would vanish from
     // under the player (or from a socket) half a second later.

@@ -57,6 +57,10 @@ class Weapon : public platform::Object {
     platform::Object* sparkleEffect = nullptr;
     bool showTrashBin = false;
     bool isMerging = false;
+    // Set on the dropped one of a merging pair: the cell where the next
+    // level appears. Until it does, the saved board holds that weapon
+    // instead of the pair, so the merge reaches the disk as one change.
+    MergingPlace* mergeInto = nullptr;
 
     // A stable number for this piece, the same wherever it is seen (its cell,
     // its socket) in the state dump.

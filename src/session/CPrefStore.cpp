@@ -499,7 +499,12 @@ void CPrefStore::BeginAction() {
 }
 
 void CPrefStore::EndAction() {
-    if (actionDepth_ > 0 && --actionDepth_ == 0 && savePending_) {
+    if (actionDepth_ == 0 || --actionDepth_ > 0) return;
+    // Whatever the action changed is written, whether or not it asked for a
+    // save: a boost's end time set by a video's reward is as much the
+    // player's as a balance.
+    const bool changed = store_ != nullptr && store_->HasUnsavedChanges();
+    if (savePending_ || changed) {
         savePending_ = false;
         Save();
     }

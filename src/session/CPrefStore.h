@@ -52,8 +52,9 @@ class CPrefStore {
     // A player action (a purchase, a claim, a reward, a sale) changes several
     // values: its debit, what it bought, its credits. Every Save() asked for
     // between BeginAction and the matching EndAction is gathered into one
-    // write when the outermost action ends, so a crash leaves the game before
-    // or after the action, never between. Actions nest.
+    // write when the outermost action ends, and whatever else it changed is
+    // written with it, so a crash leaves the game before or after the action,
+    // never between. Actions nest.
     static void BeginAction();
     static void EndAction();
     class Action {

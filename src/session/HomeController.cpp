@@ -66,10 +66,7 @@ void HomeController::OnCreated() {
     AddDump();
     // Every write to disk carries the board as it stands, so a weapon paid
     // for is on disk with the balance that paid for it.
-    CPrefStore::beforeSave = [this] {
-        SaveGame();
-        SettleBoardOnDisk();
-    };
+    CPrefStore::beforeSave = [this] { SaveGame(); };
 }
 
 void HomeController::OnDestroyed() {
@@ -160,6 +157,10 @@ void HomeController::OnApplicationPause(bool paused) {
 
 void HomeController::Update(float) {
     clockGuard_.Check();
+    // A piece that moved with nothing paid (a weapon into a socket, a merge
+    // landing, a free crate) is an action too: it reaches the disk with the
+    // frame it happened in.
+    if (boardRestored_ && CurrentBoard().ToJson() != lastRecord_) CPrefStore::Save();
 }
 
 void HomeController::OnApplicationQuit() {
@@ -248,7 +249,17 @@ SaveObject HomeController::CurrentBoard() const {
     }
 
     SaveObject save;
+    const int levels = static_cast<int>(weaponTemplates.size());
     for (const Weapon* weapon : weapons) {
+        if (weapon->isMerging) {
+            // A merging pair is saved as what it becomes.
+            if (weapon->mergeInto && weapon->level < levels) {
+                const WeaponTemplate& next = weaponTemplates[static_cast<size_t>(weapon->level)];
+                save.weaponsList.push_back(
+                    {weapon->level + 1, next.maxDurability, false, weapon->mergeInto->GetPlaceIndex(), -1});
+            }
+            continue;
+        }
         WeaponObject entry;
         entry.level = weapon->level;
         entry.durability = weapon->durability;
@@ -281,18 +292,6 @@ void HomeController::SaveGame() {
     CPrefStore::SetString(BOARD_KEY, text);
     lastRecord_ = std::move(text);
     lastPieces_ = std::move(pieces);
-}
-
-void HomeController::SettleBoardOnDisk() {
-    // A write to disk can come in the middle of a change to the board (a
-    // purchase pays, then places the weapon): once the frame is over, a board
-    // that moved on since is written too.
-    if (settlePending_) return;
-    settlePending_ = true;
-    Timer::Schedule(*this, 0, [this] {
-        settlePending_ = false;
-        if (boardRestored_ && CurrentBoard().ToJson() != lastRecord_) CPrefStore::Save();
-    });
 }
 
 bool HomeController::IsCompleteRecord(const SaveObject& record) const {

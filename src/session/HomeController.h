@@ -162,11 +162,9 @@ private:
     double RestoreBoard(const SaveObject& record);
     void StartRestoredWeapon(Weapon& weapon, double delay);
     bool IsPendingStart(const Weapon* weapon) const;
-    void SettleBoardOnDisk();
     void TryShowLevelBonus();
     void StartLevelBonusWait();
     bool boardRestored_ = false;  // saving is off until the record has been read back
-    bool settlePending_ = false;
     std::string lastRecord_;  // the record as last written (or read back whole)
     std::string lastPieces_;  // that record with its wear left out: what the backup follows
     std::vector<platform::Handle<Weapon>> pendingStarts_;

@@ -62,6 +62,17 @@ class ActionWritesTest : public HomeFixture {
         CPrefStore::SetBool("wheel_fortune_unlock", true);
         Restart();
         Wait(1);
+        RecordWrites();
+    }
+
+    // A new game's controller brings its own hook: recording goes on top.
+    template <typename Edit>
+    void RestartAfter(Edit whileClosed) {
+        HomeFixture::RestartAfter(whileClosed);
+        RecordWrites();
+    }
+
+    void RecordWrites() {
         auto original = CPrefStore::beforeSave;
         CPrefStore::beforeSave = [this, original] {
             if (original) original();
@@ -77,9 +88,11 @@ class ActionWritesTest : public HomeFixture {
         recording_ = true;
         act();
         recording_ = false;
-        CPrefStore::Save();  // anything still held in memory counts as after
         const PlainStore after = Owned(CPrefStore::DumpPlain());
         ASSERT_NE(before, after) << what << " changed nothing the player owns";
+        ASSERT_FALSE(writes_.empty()) << what << " never reached the disk";
+        EXPECT_EQ(Owned(writes_.back()), after) << what << " is not all on disk:\n"
+                                                << Differences(Owned(writes_.back()), after);
         for (size_t i = 0; i < writes_.size(); ++i) {
             const PlainStore written = Owned(writes_[i]);
             if (written == before || written == after) continue;
@@ -119,6 +132,7 @@ TEST_F(ActionWritesTest, PurchasesAndSalesOnTheBoard) {
         for (int cell = 0; cell < 4; ++cell) Tap("cell:" + std::to_string(cell));
         Wait(1.5);
     });
+    ExpectWholeOnDisk("a weapon into a socket", [&] { Drag("cell:2", "socket:0"); });
 }
 
 TEST_F(ActionWritesTest, BoostersPaidWithRubies) {
@@ -207,7 +221,8 @@ TEST_F(ActionWritesTest, WhatAVideoPays) {
     Wait(2);
     Tap("socket:0");
     Tap("reload.watch");
-    ExpectWholeOnDisk("a video's reload", [&] { Wait(8); });
+    // Only until the reward: the weapon fires again at once after it.
+    ExpectWholeOnDisk("a video's reload", [&] { Wait(5.5); });
 }
 
 // Puts a whole store back as it was at one moment: what a kill then leaves.
