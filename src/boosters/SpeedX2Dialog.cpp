@@ -103,7 +103,8 @@ void SpeedX2Dialog::RequestClose() {
 }
 
 void SpeedX2Dialog::BuySpeedX2() {
-    if (!Utils::IsGuideDone()) {
+    // A second boost is no step of the guide and leaves its hint on screen.
+    if (!Utils::IsGuideDone() && !Utils::GetSpeedUpUnlock()) {
         Utils::SetSpeedUpUnlock();
         GuideHooks::HideGuides();
     }

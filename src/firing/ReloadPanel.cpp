@@ -147,7 +147,8 @@ void ReloadPanel::Hide() {
 // ---- The three ways on -------------------------------------------------------------
 
 void ReloadPanel::BuyReload() {
-    if (!Utils::IsGuideDone()) {
+    // A later reload is no step of the guide and leaves its hint on screen.
+    if (!Utils::IsGuideDone() && !Utils::GetReloadWeapon()) {
         Utils::SetReloadWeapon();
         GuideHooks::HideGuides();
     }

@@ -673,7 +673,7 @@ void HomeController::ShowWheelOfFortunePanel() {
 }
 
 void HomeController::ShowHelicopterPanel() {
-    if (!Utils::IsGuideDone() && Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) {
+    if (Helicopter::IsGuideWaitingForIt()) {
         Utils::SetHelicopterUnlock();
         GuideHooks::HideGuides();
     }
@@ -717,7 +717,7 @@ void HomeController::CloseWheelOfFortune() {
 }
 
 void HomeController::CloseHelicopterPanel() {
-    if (!Utils::IsGuideDone() && Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) return;
+    if (Helicopter::IsGuideWaitingForIt()) return;
     PanelFeedback();
     if (helicopter) helicopter->SendAwayHelicopter();
     if (helicopterPanel) helicopterPanel->SetActive(false);
