@@ -601,6 +601,9 @@ void HomeController::ShowLevelBonus(int newLevel) {
 
 void HomeController::TryShowLevelBonus() {
     if (!levelBonus || IsDialogShowed()) return;
+    // A panel opening under the player's finger would take the drop of the
+    // piece being carried: it waits for the release.
+    if (GetScene().PointerOwner()) return;
     const std::vector<int> pending = LevelUpBonus::Pending();
     if (pending.empty()) return;
     levelBonus->SetActive(true);

@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "board/MergeWeapon.h"
 #include "board/MilitaryCrate.h"
+#include "firing/WallManager.h"
 #include "platform/Sprite.h"
 #include "session/Const.h"
 #include "session/Utils.h"
@@ -260,6 +261,24 @@ TEST_F(Merging, ReleasingWhileTheBinSlidesInBringsTheBottomBarBack) {
     EXPECT_TRUE(bottom->IsActiveSelf());
     EXPECT_FALSE(Home().trahsBinPanel->IsActiveSelf());
     EXPECT_FLOAT_EQ(bottom->localPosition.y, rest);
+}
+
+TEST_F(Merging, AWallBrokenDuringADragOffersItsBonusOnlyAfterTheDrop) {
+    Put(2, 0);
+    Put(2, 1);
+    const platform::Vec2 from = CanvasOf(Cell(0)), to = CanvasOf(Cell(1));
+    Hold(from, to);
+    WallManager::Instance()->HitWall(1e30f);
+    Wait(5);  // the wall falls, the next slides in, the bonus waits
+    EXPECT_EQ(Dump()["levelBonus"]["shown"], false) << "not under the player's finger";
+    Let(to);
+    Wait(Weapon::MERGE_DELAY + 0.1);
+    ASSERT_FALSE(Piece(1).is_null());
+    EXPECT_EQ(Piece(1)["level"], 4) << "the merge went through";
+    EXPECT_TRUE(Piece(0).is_null());
+    Home().CloseMergeWeapon();
+    Wait(HomeController::LEVEL_BONUS_POLL + 0.1);
+    EXPECT_EQ(Dump()["levelBonus"]["shown"], true);
 }
 
 }  // namespace
