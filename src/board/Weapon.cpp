@@ -94,6 +94,8 @@ void Weapon::OnDrag(const platform::PointerEvent& event) {
     if (!CanBeDragged()) return;
     SetWorldPosition({event.world.x, event.world.y, 0});
     SetDrawOrder(DRAG_DRAW_ORDER);
+    // Over the trash bar that slides up under it: the player sees what is sold.
+    drawOverUi = true;
     if (spriteRenderer) {
         GetScene().GetTweens().Kill(*spriteRenderer);
         spriteRenderer->localPosition = {};
@@ -109,8 +111,13 @@ void Weapon::OnDrag(const platform::PointerEvent& event) {
 
 void Weapon::OnRelease(const platform::PointerEvent&) {
     HomeController* home = HomeController::instance;
-    if (home && home->IsDialogShowed()) return;
-    if (!shooting) ReleaseOnBoard();
+    if (home && home->IsDialogShowed()) {
+        // A panel came up under the drag: the piece goes back to its cell
+        // rather than stay where the finger left it.
+        if (!shooting && mergingPlace) SnapInto(*mergingPlace);
+    } else if (!shooting) {
+        ReleaseOnBoard();
+    }
     FinishRelease();
 }
 
@@ -178,6 +185,7 @@ Vec3 Weapon::BinWorldPosition(const platform::Object& bin) {
 
 void Weapon::FinishRelease() {
     SetDrawOrder(REST_DRAW_ORDER);
+    drawOverUi = false;
     if (spriteRenderer && !isMerging) spriteRenderer->localScale = {1, 1, 1};
     showTrashBin = false;
     if (HomeController* home = HomeController::instance) {

@@ -11,8 +11,12 @@ thread_local Scene* constructing = nullptr;
 thread_local Layer constructingLayer = Layer::World;
 }  // namespace
 
-Scene* Scene::Constructing() { return constructing; }
-Layer Scene::ConstructingLayer() { return constructingLayer; }
+Scene* Scene::Constructing() {
+    return constructing;
+}
+Layer Scene::ConstructingLayer() {
+    return constructingLayer;
+}
 
 Scene::ConstructionScope::ConstructionScope(Scene* scene, Layer layer)
     : previousScene(constructing), previousLayer(constructingLayer) {
@@ -242,8 +246,11 @@ void Scene::HandleInput(const InputEvent& event) {
             }
             break;
         }
-        case InputEvent::Kind::Back: backPressed_ = true; break;
-        default: break;
+        case InputEvent::Kind::Back:
+            backPressed_ = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -261,16 +268,19 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
         Object* object;
         Vec3 pos, scale;
         float rotation, alpha;
+        bool overUi;
     };
     std::vector<Frame> stack;
     size_t index = 0;
     for (Object* root : {worldRoot_.get(), uiRoot_.get()}) {
-        stack.push_back({root, root->localPosition, root->localScale, root->localRotation, root->color.a});
+        stack.push_back({root, root->localPosition, root->localScale, root->localRotation, root->color.a,
+                         root->drawOverUi});
         while (!stack.empty()) {
             Frame f = stack.back();
             stack.pop_back();
-            items.push_back({f.object, f.object->layer_ == Layer::UI ? 1 : 0, f.object->drawOrder, index++, f.pos,
-                             f.scale, f.rotation, f.alpha});
+            const int layer = f.overUi ? 2 : f.object->layer_ == Layer::UI ? 1 : 0;
+            items.push_back(
+                {f.object, layer, f.object->drawOrder, index++, f.pos, f.scale, f.rotation, f.alpha});
             const auto& kids = f.object->childView_;
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
                 Object* c = *it;
@@ -279,11 +289,12 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
                                   c->localPosition.z * f.scale.z};
                 const float r = f.rotation * 3.14159265f / 180.f;
                 const float cs = std::cos(r), sn = std::sin(r);
-                const Vec3 pos{f.pos.x + scaled.x * cs - scaled.y * sn, f.pos.y + scaled.x * sn + scaled.y * cs,
-                               f.pos.z + scaled.z};
+                const Vec3 pos{f.pos.x + scaled.x * cs - scaled.y * sn,
+                               f.pos.y + scaled.x * sn + scaled.y * cs, f.pos.z + scaled.z};
                 const Vec3 scale{f.scale.x * c->localScale.x, f.scale.y * c->localScale.y,
                                  f.scale.z * c->localScale.z};
-                stack.push_back({c, pos, scale, f.rotation + c->localRotation, f.alpha * c->color.a});
+                stack.push_back({c, pos, scale, f.rotation + c->localRotation, f.alpha * c->color.a,
+                                 f.overUi || c->drawOverUi});
             }
         }
     }
@@ -294,10 +305,11 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
     });
     renderer.BeginFrame(clear);
     for (const Item& it : items) {
-        const Layer layer = it.layer ? Layer::UI : Layer::World;
+        const Layer layer = it.object->layer_;
         const float ppu = Camera::PixelsPerUnit(layer);
-        DrawContext ctx{renderer, textures, Camera::ToCanvas(layer, it.pos),
-                        {it.scale.x * ppu, it.scale.y * ppu}, it.rotation, it.alpha};
+        DrawContext ctx{
+            renderer,    textures, Camera::ToCanvas(layer, it.pos), {it.scale.x * ppu, it.scale.y * ppu},
+            it.rotation, it.alpha};
         it.object->Draw(ctx);
     }
     renderer.EndFrame();

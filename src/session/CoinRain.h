@@ -1,7 +1,8 @@
 #pragma once
 // Coins tumbling down the screen while it is switched on: the celebration of
-// the offline earnings panel and of the speed boost. It draws just above a
-// panel's dimmed backdrop and below the panel's card.
+// the offline earnings panel and of the speed boost. Over a panel it draws
+// just above the dimmed backdrop and below the card; over the home screen it
+// falls behind the counters and the bars, whose figures must stay readable.
 #include <vector>
 
 #include "platform/Object.h"
@@ -14,6 +15,7 @@ class CoinRain : public platform::Object {
   public:
     static constexpr int COINS = 26;
     static constexpr int DRAW_ORDER = 150;
+    static constexpr int HOME_DRAW_ORDER = 35;  // under the per-second totals, the counters and the bars
 
     CoinRain() : Object("coin-rain") {}
 
@@ -28,6 +30,7 @@ class CoinRain : public platform::Object {
         float spin;   // degrees per second
     };
     void Scatter(Drop& drop, bool anywhere);
+    void SetOrder(int order);
     std::vector<Drop> drops_;
     unsigned seed_ = 12345;
 };

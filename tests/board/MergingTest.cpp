@@ -228,7 +228,7 @@ TEST_F(Merging, TheBinPaysHalfTheCurrentBuyPrice) {
 }
 
 TEST_F(Merging, TheTrashBarReplacesTheBottomBarWhileDragging) {
-    Put(0, 0);
+    Weapon* carried = Put(0, 0);
     auto* bottom = Home().bottomUIPanel;
     auto* trash = Home().trahsBinPanel;
     const float rest = bottom->localPosition.y;
@@ -237,8 +237,10 @@ TEST_F(Merging, TheTrashBarReplacesTheBottomBarWhileDragging) {
     EXPECT_FALSE(bottom->IsActiveSelf());
     EXPECT_TRUE(trash->IsActiveSelf());
     EXPECT_FLOAT_EQ(trash->localPosition.y, rest);
+    EXPECT_TRUE(carried->drawOverUi) << "the piece in the hand is drawn over the bar";
     // Let go while the bin is still on screen: the bottom bar comes back.
     Let({540, 1000});
+    EXPECT_FALSE(carried->drawOverUi);
     Wait(2 * Home().trashBinAnimTime + 0.1);
     EXPECT_TRUE(bottom->IsActiveSelf());
     EXPECT_FALSE(trash->IsActiveSelf());
