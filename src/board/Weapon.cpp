@@ -17,6 +17,7 @@
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
+#include "shell/UiLook.h"
 
 using Dravik::Utils;
 using platform::Vec3;
@@ -26,6 +27,8 @@ namespace {
 constexpr float SPRITE_SIZE = 1.6f;  // local units; at scale 0.6 a weapon nearly fills its cell
 constexpr float DRAG_LIFT = 1.12f;   // the picture grows a little while it is held
 constexpr float SNAP_TIME = 0.12f;
+constexpr float LEVEL_BADGE_SIZE = 0.5f;
+constexpr float LEVEL_BADGE_AT = 0.56f;  // from the centre, towards the top left corner
 
 int nextPieceId = 1;
 
@@ -56,6 +59,9 @@ void Weapon::OnCreated() {
     auto& scene = GetScene();
     spriteRenderer =
         scene.Create<platform::Sprite>(this, "look", art_, platform::Vec2{SPRITE_SIZE, SPRITE_SIZE});
+    // On the picture, so it lifts, bounces and hides with it.
+    UiLook::MakeLevelBadge(scene, spriteRenderer, level, LEVEL_BADGE_SIZE).badge->localPosition = {
+        -LEVEL_BADGE_AT, LEVEL_BADGE_AT, 0};
     sparkleEffect = scene.Create<platform::Object>(this, "sparkle");
     SetDrawOrder(REST_DRAW_ORDER);
     // Every new piece lands on the board with a small bounce.
@@ -70,7 +76,7 @@ void Weapon::OnDestroyed() {
 
 void Weapon::SetDrawOrder(int order) {
     drawOrder = order;
-    if (spriteRenderer) spriteRenderer->drawOrder = order;
+    if (spriteRenderer) UiLook::SetLayerOrder(*spriteRenderer, order);
     if (sparkleEffect) {
         for (platform::Object* spark : sparkleEffect->Children()) spark->drawOrder = order + 1;
     }

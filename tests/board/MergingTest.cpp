@@ -3,7 +3,11 @@
 #include "BoardFixture.h"
 #include "board/MergeWeapon.h"
 #include "board/MilitaryCrate.h"
+#include "firing/ShootWeapon.h"
 #include "firing/WallManager.h"
+#include "firing/WeaponSocket.h"
+#include "firing/WeaponSocketManager.h"
+#include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "session/Const.h"
 #include "session/Utils.h"
@@ -48,6 +52,21 @@ TEST_F(Merging, TwoLevel3WeaponsBecomeOneLevel4HalfASecondLater) {
     EXPECT_EQ(made["durability"], Home().weaponTemplates[3].maxDurability);
     EXPECT_EQ(made["cell"], 1);
     EXPECT_FALSE(made["merging"]);
+    const auto* number = dynamic_cast<platform::Label*>(Cell(1).GetWeapon()->FindChild("number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text, "4") << "the level is written on the piece";
+    EXPECT_TRUE(number->IsActive());
+}
+
+TEST_F(Merging, ASocketedWeaponShowsItsLevelInTheSocket) {
+    Put(4, 0);
+    Drag("cell:0", "socket:0");
+    const Weapon* weapon = Home().socketManager->GetSocket(0)->socketWeapon.Get();
+    ASSERT_NE(weapon, nullptr);
+    const auto* number = dynamic_cast<platform::Label*>(weapon->shootWeapon->FindChild("number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text, "5");
+    EXPECT_TRUE(number->IsActive());
 }
 
 TEST_F(Merging, ThePartnerCannotBeCarriedOffDuringTheMerge) {
