@@ -6,6 +6,8 @@
 
 #include "board/MergingManager.h"
 #include "board/MergingPlace.h"
+#include "economy/CurrencyController.h"
+#include "economy/RewardPopup.h"
 #include "firing/GuideHooks.h"
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketManager.h"
@@ -17,6 +19,7 @@
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
+#include "shell/Toast.h"
 #include "shell/UiLook.h"
 
 using Dravik::Utils;
@@ -163,8 +166,17 @@ void Weapon::ReleaseOnBoard() {
 
     if (home && home->socketManager) {
         for (WeaponSocket* socket : home->socketManager->socketList) {
-            if (!socket || !socket->IsEmpty() || socket->IsLocked()) continue;
+            if (!socket || socket->IsLocked()) continue;
             if (platform::Distance(socket->WorldPosition(), WorldPosition()) >= DROP_REACH) continue;
+            if (!socket->IsEmpty()) {
+                if (!socket->IsBroken()) continue;
+                // Dropped on a worn-out weapon: say why the piece goes back.
+                if (Toast::instance) Toast::instance->ShowMessage(WORN_SOCKET_MESSAGE, 2);
+                if (Sound::instance) Sound::instance->Play(Sound::Others::Unswap, 1);
+                Haptics::Warning();
+                if (mergingPlace) SnapInto(*mergingPlace);
+                return;
+            }
             weaponSocket = socket;
             StartShoot();
             if (Sound::instance) Sound::instance->Play(Sound::Others::Start, 1);
@@ -174,7 +186,10 @@ void Weapon::ReleaseOnBoard() {
 
     if (home && home->deleteBin &&
         platform::Distance2D(BinWorldPosition(*home->deleteBin), WorldPosition()) < DROP_REACH) {
+        const float before = CurrencyController::GetBalance(CurrencyController::COIN);
         DismantleWeapon(true);
+        RewardPopup::ShowAmount(CurrencyController::COIN,
+                                CurrencyController::GetBalance(CurrencyController::COIN) - before);
         return;
     }
 

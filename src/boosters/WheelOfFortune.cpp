@@ -7,6 +7,8 @@
 #include <string>
 
 #include "economy/CurrencyController.h"
+#include "economy/PriceLook.h"
+#include "economy/RewardPopup.h"
 #include "firing/GuideHooks.h"
 #include "platform/ContentFile.h"
 #include "platform/Label.h"
@@ -72,6 +74,7 @@ void WheelOfFortune::OnCreated() {
     spinButton = scene.Create<UiButton>(this, "spin", Vec2{380, 140}, spinLook);
     spinButton->localPosition = {-205, BUTTON_Y, 0};
     spinButton->onClick.Add(*this, [this] { BuySpinWheel(); });
+    scene.Create<PriceLook>(spinButton, CurrencyController::RUBY, static_cast<float>(Const::WHEEL_SPIN_COST));
 
     watchButton =
         scene.Create<RewardedVideoButton>(this, "watch", Vec2{380, 140}, AdRewardTypes::WheelOfFortune);
@@ -220,10 +223,32 @@ int WheelOfFortune::CalculateAngle(int targetRotation) const {
         std::floor(static_cast<float>(targetRotation % circleAngle) / static_cast<float>(wedgeSize)));
 }
 
+namespace {
+
+const char* PrizeIcon(WedgeTypes type) {
+    switch (type) {
+        case WedgeTypes::Currency:
+            return "coin";
+        case WedgeTypes::Speed:
+            return "icon_speed";
+        case WedgeTypes::Crate:
+            return "crate_1";
+        case WedgeTypes::None:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void WheelOfFortune::GetPrizes(int targetWedgeIndex) {
     if (targetWedgeIndex < 0 || targetWedgeIndex >= static_cast<int>(wheelWedges.size())) return;
     lastWedge_ = targetWedgeIndex;
-    wheelWedges[static_cast<size_t>(targetWedgeIndex)].CollectPrizes();
+    const WheelWedge& wedge = wheelWedges[static_cast<size_t>(targetWedgeIndex)];
+    wedge.CollectPrizes();
+    // The prize itself, over the panel: the counters that change lie dimmed behind it.
+    if (const char* icon = PrizeIcon(wedge.wedgeType))
+        RewardPopup::Show(icon, fmt::format("+{}", wedge.Caption()));
     if (Toast::instance) Toast::instance->ShowMessage("Prizes Earned!", 2);
     Haptics::Success();
     RefreshCaptions();

@@ -9,6 +9,7 @@
 #include "firing/WeaponSocketManager.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
+#include "session/CPrefStore.h"
 #include "session/Const.h"
 #include "session/Utils.h"
 
@@ -244,6 +245,16 @@ TEST_F(Merging, TheBinPaysHalfTheCurrentBuyPrice) {
     EXPECT_FLOAT_EQ(Coins(), coins + 500);
     Wait(0.1);
     EXPECT_TRUE(Piece(0).is_null());
+}
+
+TEST_F(Merging, ASaleShowsWhatItPaid) {
+    Put(2, 0);
+    const float coins = Coins();
+    Hold(CanvasOf(Cell(0)), CanvasOf(*Home().deleteBin));
+    Let(CanvasOf(*Home().deleteBin));
+    const float paid = Coins() - coins;
+    ASSERT_GT(paid, 0);
+    EXPECT_EQ(Dump()["rewardPopup"]["text"], "+" + CPrefStore::FloatToText(paid));
 }
 
 TEST_F(Merging, TheTrashBarReplacesTheBottomBarWhileDragging) {
