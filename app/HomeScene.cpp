@@ -16,10 +16,6 @@
 
 #include "board/MergeWeapon.h"
 // The wall, the firing line and its panels.
-#include "board/MergingManager.h"
-#include "economy/CurrencyBalance.h"
-#include "economy/CurrencyController.h"
-#include "economy/TrimNumberText.h"
 #include "firing/ReloadPanel.h"
 #include "firing/UnlockSocketPanel.h"
 #include "firing/Wall.h"
@@ -27,6 +23,10 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
+#include "board/MergingManager.h"
+#include "economy/CurrencyBalance.h"
+#include "economy/CurrencyController.h"
+#include "economy/TrimNumberText.h"
 #include "platform/Label.h"
 #include "session/Utils.h"
 #include "shell/UiButton.h"
@@ -38,16 +38,16 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "boosters/VideoRewards.h"
 #include "boosters/WheelOfFortune.h"
+#include "platform/ContentFile.h"
+#include "shell/AdController.h"
+#include "shell/RewardedVideoButton.h"
 #include "economy/CareerDialog.h"
 #include "economy/LevelUpBonus.h"
 #include "economy/RewardPopup.h"
 #include "economy/ShopDialog.h"
-#include "platform/ContentFile.h"
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
 #include "session/RubyShop.h"
-#include "shell/AdController.h"
-#include "shell/RewardedVideoButton.h"
 // The new-player guide.
 #include "guide/GuideManager.h"
 
@@ -88,8 +88,7 @@ void HomeScene::BuildBackground(Scene& scene, HomeController&) {
     const TextureLibrary* library = scene.Textures();
     if (!library || !library->Exists("background")) {
         auto band = [&](const char* name, float y, float h, unsigned rgb) {
-            auto* shape =
-                scene.Create<Shape>(nullptr, name, Shape::Form::Rect, Vec2{5.625f, h}, Color::Rgb(rgb));
+            auto* shape = scene.Create<Shape>(nullptr, name, Shape::Form::Rect, Vec2{5.625f, h}, Color::Rgb(rgb));
             shape->localPosition = {0, y, 0};
             shape->drawOrder = -2;
         };
