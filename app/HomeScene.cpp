@@ -440,7 +440,7 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
     home.rubyShop = scene.CreateUi<RubyShop>(nullptr);
     home.offEarning = scene.CreateUi<OfflineEarning>(nullptr);
     home.levelBonus = scene.CreateUi<LevelUpBonus>(nullptr);
-    // The coins fall just above the dimmed screen and behind the panel's card.
+    // The coins fall behind the counters and the bars, and behind any panel.
     home.coinRain = scene.CreateUi<CoinRain>(nullptr);
     home.coinRain->SetActive(false);
     for (Object* panel : std::initializer_list<Object*>{home.shop, home.career, home.rubyShop,

@@ -3,7 +3,6 @@
 #include "platform/Backend.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
 
 namespace {
 
@@ -16,14 +15,10 @@ void CoinRain::OnCreated() {
     drops_.reserve(COINS);
     for (int i = 0; i < COINS; ++i) {
         auto* coin = GetScene().Create<platform::Sprite>(this, "coin", "coin", platform::Vec2{70, 70});
+        coin->drawOrder = DRAW_ORDER;
         drops_.push_back({coin, 0, 0});
     }
-    SetOrder(DRAW_ORDER);
-}
-
-void CoinRain::SetOrder(int order) {
-    drawOrder = order;
-    for (Drop& drop : drops_) drop.sprite->drawOrder = order;
+    drawOrder = DRAW_ORDER;
 }
 
 void CoinRain::OnEnable() {
@@ -45,9 +40,6 @@ void CoinRain::Scatter(Drop& drop, bool anywhere) {
 }
 
 void CoinRain::Update(float dt) {
-    const HomeController* home = HomeController::instance;
-    const int order = home && home->IsDialogShowed() ? DRAW_ORDER : HOME_DRAW_ORDER;
-    if (order != drawOrder) SetOrder(order);
     for (Drop& drop : drops_) {
         drop.sprite->localPosition.y -= drop.speed * dt;
         drop.sprite->localRotation += drop.spin * dt;

@@ -1,8 +1,8 @@
 #pragma once
 // Coins tumbling down the screen while it is switched on: the celebration of
-// the offline earnings panel and of the speed boost. Over a panel it draws
-// just above the dimmed backdrop and below the card; over the home screen it
-// falls behind the counters and the bars, whose figures must stay readable.
+// the offline earnings panel and of the speed boost. It falls behind the
+// counters, the per-second totals and the bars, whose figures must stay
+// readable while it rains, and behind any panel.
 #include <vector>
 
 #include "platform/Object.h"
@@ -14,8 +14,7 @@ class Sprite;
 class CoinRain : public platform::Object {
   public:
     static constexpr int COINS = 26;
-    static constexpr int DRAW_ORDER = 150;
-    static constexpr int HOME_DRAW_ORDER = 35;  // under the per-second totals, the counters and the bars
+    static constexpr int DRAW_ORDER = 35;  // under the per-second totals (40), the counters and the bars (50)
 
     CoinRain() : Object("coin-rain") {}
 
@@ -30,7 +29,6 @@ class CoinRain : public platform::Object {
         float spin;   // degrees per second
     };
     void Scatter(Drop& drop, bool anywhere);
-    void SetOrder(int order);
     std::vector<Drop> drops_;
     unsigned seed_ = 12345;
 };
