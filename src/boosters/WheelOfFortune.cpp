@@ -223,32 +223,15 @@ int WheelOfFortune::CalculateAngle(int targetRotation) const {
         std::floor(static_cast<float>(targetRotation % circleAngle) / static_cast<float>(wedgeSize)));
 }
 
-namespace {
-
-const char* PrizeIcon(WedgeTypes type) {
-    switch (type) {
-        case WedgeTypes::Currency:
-            return "coin";
-        case WedgeTypes::Speed:
-            return "icon_speed";
-        case WedgeTypes::Crate:
-            return "crate_1";
-        case WedgeTypes::None:
-            break;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void WheelOfFortune::GetPrizes(int targetWedgeIndex) {
     if (targetWedgeIndex < 0 || targetWedgeIndex >= static_cast<int>(wheelWedges.size())) return;
     lastWedge_ = targetWedgeIndex;
     const WheelWedge& wedge = wheelWedges[static_cast<size_t>(targetWedgeIndex)];
     wedge.CollectPrizes();
-    // The prize itself, over the panel: the counters that change lie dimmed behind it.
-    if (const char* icon = PrizeIcon(wedge.wedgeType))
-        RewardPopup::Show(icon, fmt::format("+{}", wedge.Caption()));
+    // The prize itself, with its wedge's picture, over the panel: the counters
+    // that change lie dimmed behind it.
+    if (wedge.wedgeType != WedgeTypes::None)
+        RewardPopup::Show(MarkArt(wedge.wedgeType), fmt::format("+{}", wedge.Caption()));
     if (Toast::instance) Toast::instance->ShowMessage("Prizes Earned!", 2);
     Haptics::Success();
     RefreshCaptions();
