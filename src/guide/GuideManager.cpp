@@ -168,7 +168,7 @@ void GuideManager::BuildHints() {
 std::vector<HintBox> GuideManager::KeepClear(const platform::Object& target) const {
     const platform::Object* panel = nullptr;
     for (const platform::Object* o = &target; o; o = o->Parent()) {
-        if (o->hitSize.x >= platform::CANVAS_WIDTH && o->hitSize.y >= platform::CANVAS_HEIGHT) panel = o;
+        if (HintLayout::IsFullScreen(*o)) panel = o;
     }
     platform::Backend* backend = GetScene().GetBackend();
     platform::Renderer* renderer = backend ? backend->renderer.get() : nullptr;

@@ -40,10 +40,6 @@ void AddBacking(const platform::Object& object, std::vector<HintBox>& out) {
     if (box.half.y * 2 <= BACKING_MAX_HEIGHT) out.push_back(box);
 }
 
-bool IsFullScreen(const platform::Object& object) {
-    return object.hitSize.x >= platform::CANVAS_WIDTH && object.hitSize.y >= platform::CANVAS_HEIGHT;
-}
-
 }  // namespace
 
 bool HintBox::Overlaps(const HintBox& o) const {
@@ -55,6 +51,10 @@ HintBox HintBox::Of(const platform::Object& object, Vec2 size) {
     const platform::Vec3 scale = object.WorldScale();
     const float ppu = platform::Camera::PixelsPerUnit(object.GetLayer());
     return {ToUi(object), {std::abs(size.x * scale.x) * ppu / 2, std::abs(size.y * scale.y) * ppu / 2}};
+}
+
+bool HintLayout::IsFullScreen(const platform::Object& object) {
+    return object.hitSize.x >= platform::CANVAS_WIDTH && object.hitSize.y >= platform::CANVAS_HEIGHT;
 }
 
 HintBox HintLayout::Canvas() {

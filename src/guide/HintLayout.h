@@ -30,6 +30,8 @@ class HintLayout {
     static constexpr float MARGIN = 16;  // kept free along the canvas edges
 
     static HintBox Canvas();
+    // A panel (or a shade) over the whole canvas: what lies under it is out of reach.
+    static bool IsFullScreen(const platform::Object& object);
     // The centre for a box of half size `half`, nearest `wanted`, that stays
     // on the canvas and overlaps nothing in `keepClear`; none when no spot is free.
     static std::optional<platform::Vec2> Place(platform::Vec2 wanted, platform::Vec2 half,

@@ -22,7 +22,7 @@ class GuideLayout : public GuideFixture {
     static const Object* PanelOf(const Object* target) {
         const Object* panel = nullptr;
         for (const Object* o = target; o; o = o->Parent()) {
-            if (o->hitSize.x >= platform::CANVAS_WIDTH && o->hitSize.y >= platform::CANVAS_HEIGHT) panel = o;
+            if (HintLayout::IsFullScreen(*o)) panel = o;
         }
         return panel;
     }
