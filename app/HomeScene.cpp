@@ -43,6 +43,7 @@
 #include "shell/RewardedVideoButton.h"
 #include "economy/CareerDialog.h"
 #include "economy/LevelUpBonus.h"
+#include "economy/RewardPopup.h"
 #include "economy/ShopDialog.h"
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
@@ -439,7 +440,7 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
     home.rubyShop = scene.CreateUi<RubyShop>(nullptr);
     home.offEarning = scene.CreateUi<OfflineEarning>(nullptr);
     home.levelBonus = scene.CreateUi<LevelUpBonus>(nullptr);
-    // The coins fall just above the dimmed screen and behind the panel's card.
+    // The coins fall behind the counters and the bars, and behind any panel.
     home.coinRain = scene.CreateUi<CoinRain>(nullptr);
     home.coinRain->SetActive(false);
     for (Object* panel : std::initializer_list<Object*>{home.shop, home.career, home.rubyShop,
@@ -447,6 +448,8 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
         home.RegisterPanel(panel);
         panel->SetActive(false);
     }
+    // What a prize, a video or a sale just paid, over every panel.
+    scene.CreateUi<RewardPopup>(nullptr);
     scene.Dump().Add(*home.offEarning, "offline", [panel = home.offEarning] { return panel->Describe(); });
     scene.Dump().Add(*home.levelBonus, "levelBonus", [panel = home.levelBonus] { return panel->Describe(); });
     scene.Dump().Add(*home.career, "career", [panel = home.career] { return panel->Describe(); });

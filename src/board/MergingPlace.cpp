@@ -6,7 +6,7 @@
 #include "board/Weapon.h"
 
 MergingPlace::MergingPlace(std::string regularArt, std::string highlightedArt)
-    : Sprite("cell", regularArt, {SIZE, SIZE}, "Place"),
+    : Sprite("cell", regularArt, {SIZE, SIZE}, KIND),
       regular(std::move(regularArt)),
       highlighted(std::move(highlightedArt)) {}
 

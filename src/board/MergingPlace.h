@@ -12,6 +12,7 @@ class MilitaryCrate;
 
 class MergingPlace : public platform::Sprite {
   public:
+    static constexpr const char* KIND = "Place";
     static constexpr float SIZE = 1.1f;  // local units; cells stand 1.2 apart
 
     MergingPlace(std::string regularArt = "cell", std::string highlightedArt = "cell_highlight");

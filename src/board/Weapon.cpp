@@ -6,6 +6,8 @@
 
 #include "board/MergingManager.h"
 #include "board/MergingPlace.h"
+#include "economy/CurrencyController.h"
+#include "economy/RewardPopup.h"
 #include "firing/GuideHooks.h"
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketManager.h"
@@ -17,6 +19,8 @@
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
+#include "shell/Toast.h"
+#include "shell/UiLook.h"
 
 using Dravik::Utils;
 using platform::Vec3;
@@ -26,6 +30,8 @@ namespace {
 constexpr float SPRITE_SIZE = 1.6f;  // local units; at scale 0.6 a weapon nearly fills its cell
 constexpr float DRAG_LIFT = 1.12f;   // the picture grows a little while it is held
 constexpr float SNAP_TIME = 0.12f;
+constexpr float LEVEL_BADGE_SIZE = 0.5f;
+constexpr float LEVEL_BADGE_AT = 0.56f;  // from the centre, towards the top left corner
 
 int nextPieceId = 1;
 
@@ -56,6 +62,9 @@ void Weapon::OnCreated() {
     auto& scene = GetScene();
     spriteRenderer =
         scene.Create<platform::Sprite>(this, "look", art_, platform::Vec2{SPRITE_SIZE, SPRITE_SIZE});
+    // On the picture, so it lifts, bounces and hides with it.
+    UiLook::MakeLevelBadge(scene, spriteRenderer, level, LEVEL_BADGE_SIZE).badge->localPosition = {
+        -LEVEL_BADGE_AT, LEVEL_BADGE_AT, 0};
     sparkleEffect = scene.Create<platform::Object>(this, "sparkle");
     SetDrawOrder(REST_DRAW_ORDER);
     // Every new piece lands on the board with a small bounce.
@@ -70,7 +79,7 @@ void Weapon::OnDestroyed() {
 
 void Weapon::SetDrawOrder(int order) {
     drawOrder = order;
-    if (spriteRenderer) spriteRenderer->drawOrder = order;
+    if (spriteRenderer) UiLook::SetLayerOrder(*spriteRenderer, order);
     if (sparkleEffect) {
         for (platform::Object* spark : sparkleEffect->Children()) spark->drawOrder = order + 1;
     }
@@ -94,6 +103,8 @@ void Weapon::OnDrag(const platform::PointerEvent& event) {
     if (!CanBeDragged()) return;
     SetWorldPosition({event.world.x, event.world.y, 0});
     SetDrawOrder(DRAG_DRAW_ORDER);
+    // Over the trash bar that slides up under it: the player sees what is sold.
+    drawOverUi = true;
     if (spriteRenderer) {
         GetScene().GetTweens().Kill(*spriteRenderer);
         spriteRenderer->localPosition = {};
@@ -109,8 +120,13 @@ void Weapon::OnDrag(const platform::PointerEvent& event) {
 
 void Weapon::OnRelease(const platform::PointerEvent&) {
     HomeController* home = HomeController::instance;
-    if (home && home->IsDialogShowed()) return;
-    if (!shooting) ReleaseOnBoard();
+    if (home && home->IsDialogShowed()) {
+        // A panel came up under the drag: the piece goes back to its cell
+        // rather than stay where the finger left it.
+        if (!shooting && mergingPlace) SnapInto(*mergingPlace);
+    } else if (!shooting) {
+        ReleaseOnBoard();
+    }
     FinishRelease();
 }
 
@@ -150,8 +166,17 @@ void Weapon::ReleaseOnBoard() {
 
     if (home && home->socketManager) {
         for (WeaponSocket* socket : home->socketManager->socketList) {
-            if (!socket || !socket->IsEmpty() || socket->IsLocked()) continue;
+            if (!socket || socket->IsLocked()) continue;
             if (platform::Distance(socket->WorldPosition(), WorldPosition()) >= DROP_REACH) continue;
+            if (!socket->IsEmpty()) {
+                if (!socket->IsBroken()) continue;
+                // Dropped on a worn-out weapon: say why the piece goes back.
+                if (Toast::instance) Toast::instance->ShowMessage(WORN_SOCKET_MESSAGE, 2);
+                if (Sound::instance) Sound::instance->Play(Sound::Others::Unswap, 1);
+                Haptics::Warning();
+                if (mergingPlace) SnapInto(*mergingPlace);
+                return;
+            }
             weaponSocket = socket;
             StartShoot();
             if (Sound::instance) Sound::instance->Play(Sound::Others::Start, 1);
@@ -161,7 +186,10 @@ void Weapon::ReleaseOnBoard() {
 
     if (home && home->deleteBin &&
         platform::Distance2D(BinWorldPosition(*home->deleteBin), WorldPosition()) < DROP_REACH) {
+        const float before = CurrencyController::GetBalance(CurrencyController::COIN);
         DismantleWeapon(true);
+        RewardPopup::ShowAmount(CurrencyController::COIN,
+                                CurrencyController::GetBalance(CurrencyController::COIN) - before);
         return;
     }
 
@@ -178,6 +206,7 @@ Vec3 Weapon::BinWorldPosition(const platform::Object& bin) {
 
 void Weapon::FinishRelease() {
     SetDrawOrder(REST_DRAW_ORDER);
+    drawOverUi = false;
     if (spriteRenderer && !isMerging) spriteRenderer->localScale = {1, 1, 1};
     showTrashBin = false;
     if (HomeController* home = HomeController::instance) {

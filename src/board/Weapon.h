@@ -31,6 +31,7 @@ class Weapon : public platform::Object {
     static constexpr int REST_DRAW_ORDER = 2;
     // How close a dropped weapon must come to a socket or the trash bin.
     static constexpr float DROP_REACH = 1.0f;
+    static constexpr const char* WORN_SOCKET_MESSAGE = "Tap the socket to reload its weapon first!";
     static constexpr float MERGE_DELAY = 0.5f;
 
     // Makes the piece from its level's template.

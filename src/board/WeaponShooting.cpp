@@ -96,7 +96,9 @@ ShootWeapon* Weapon::SpawnAShootWeapon() {
 
 void Weapon::StartShoot() {
     if (shooting) return;  // already firing (a restore racing a drop)
-    if (!Utils::IsGuideDone()) {
+    // Only the first shot is a step of the guide: a restored weapon starting
+    // again must leave the hint of a later step alone.
+    if (!Utils::IsGuideDone() && !Utils::GetShootWeapon()) {
         Utils::SetShootWeapon();
         GuideHooks::HideGuides();
     }
@@ -200,7 +202,7 @@ void Weapon::OnCompleteReturn() {
     shooting = false;
     shootWeapon.Reset();
     weaponSocket.Reset();
-    if (!Utils::IsGuideDone()) {
+    if (!Utils::IsGuideDone() && !Utils::GetReloadWeapon()) {
         Utils::SetReloadWeapon();
         GuideHooks::HideGuides();
     }

@@ -157,12 +157,18 @@ void Helicopter::OnPatrolOut() {
 void Helicopter::OnPatrolBack() {
     if (isSentAway) return;
     ++patrolNumber;
-    if (patrolNumber < patrolTimes) {
+    // While the guide asks the player to tap it, it waits for that tap:
+    // leaving would hide the step until the next wall.
+    if (patrolNumber < patrolTimes || IsGuideWaitingForIt()) {
         PatrolHelicopter();
     } else {
         timesUp = true;
         SendAwayHelicopter();
     }
+}
+
+bool Helicopter::IsGuideWaitingForIt() {
+    return !Utils::IsGuideDone() && Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock();
 }
 
 void Helicopter::SendAwayHelicopter() {

@@ -45,6 +45,8 @@ class Helicopter : public platform::Object {
     void PatrolHelicopter();
     void SendAwayHelicopter();
     void OnBalanceDecreased(float balance);
+    // The guide's helicopter step: the boost is bought, the helicopter not yet tapped.
+    static bool IsGuideWaitingForIt();
 
     State GetState() const { return state_; }
     // "away", "arriving", "patrolling", "held" or "leaving".

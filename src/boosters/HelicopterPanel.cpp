@@ -4,6 +4,7 @@
 
 #include "boosters/Helicopter.h"
 #include "economy/CurrencyController.h"
+#include "economy/RewardPopup.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
@@ -64,7 +65,9 @@ void HelicopterPanel::RequestClose() {
 void HelicopterPanel::GiveReward() {
     HomeController* home = HomeController::instance;
     if (!home) return;
-    CurrencyController::CreditBalance(CurrencyController::COIN, Offer());
+    const float coins = Offer();
+    CurrencyController::CreditBalance(CurrencyController::COIN, coins);
+    RewardPopup::ShowAmount(CurrencyController::COIN, coins);
     if (home->helicopter) home->helicopter->SendAwayHelicopter();
     home->CloseHelicopterPanel();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "economy/CurrencyController.h"
+#include "economy/PriceLook.h"
 #include "firing/GuideHooks.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
@@ -58,6 +59,7 @@ void SpeedX2Dialog::OnCreated() {
     buyButton = scene.Create<UiButton>(this, "buy", Vec2{360, 140}, buyLook);
     buyButton->localPosition = {-200, BUTTON_Y, 0};
     buyButton->onClick.Add(*this, [this] { BuySpeedX2(); });
+    scene.Create<PriceLook>(buyButton, CurrencyController::RUBY, static_cast<float>(Const::SPEED_BOOST_COST));
 
     watchButton = scene.Create<RewardedVideoButton>(this, "watch", Vec2{360, 140}, AdRewardTypes::Speed);
     watchButton->localPosition = {200, BUTTON_Y, 0};
@@ -103,7 +105,8 @@ void SpeedX2Dialog::RequestClose() {
 }
 
 void SpeedX2Dialog::BuySpeedX2() {
-    if (!Utils::IsGuideDone()) {
+    // A second boost is no step of the guide and leaves its hint on screen.
+    if (!Utils::IsGuideDone() && !Utils::GetSpeedUpUnlock()) {
         Utils::SetSpeedUpUnlock();
         GuideHooks::HideGuides();
     }

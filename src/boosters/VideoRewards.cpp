@@ -6,6 +6,7 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "boosters/WheelOfFortune.h"
 #include "economy/CurrencyController.h"
+#include "economy/RewardPopup.h"
 #include "firing/ReloadPanel.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
@@ -70,6 +71,7 @@ void VideoRewards::GiveReward(AdRewardTypes type) {
             const int amount = ConfigController::Config().rewardedVideoAmount;
             ShowToast(RubyMessage(amount));
             CurrencyController::CreditBalance(CurrencyController::RUBY, static_cast<float>(amount));
+            RewardPopup::ShowAmount(CurrencyController::RUBY, static_cast<float>(amount));
             break;
         }
         case AdRewardTypes::Speed:

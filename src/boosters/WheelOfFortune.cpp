@@ -9,6 +9,8 @@
 #include <string>
 
 #include "economy/CurrencyController.h"
+#include "economy/PriceLook.h"
+#include "economy/RewardPopup.h"
 #include "firing/GuideHooks.h"
 #include "platform/ContentFile.h"
 #include "platform/Label.h"
@@ -75,6 +77,7 @@ void WheelOfFortune::OnCreated() {
     spinButton = scene.Create<UiButton>(this, "spin", Vec2{380, 140}, spinLook);
     spinButton->localPosition = {-205, BUTTON_Y, 0};
     spinButton->onClick.Add(*this, [this] { BuySpinWheel(); });
+    scene.Create<PriceLook>(spinButton, CurrencyController::RUBY, static_cast<float>(Const::WHEEL_SPIN_COST));
 
     watchButton =
         scene.Create<RewardedVideoButton>(this, "watch", Vec2{380, 140}, AdRewardTypes::WheelOfFortune);
@@ -274,7 +277,12 @@ int WheelOfFortune::CalculateAngle(int targetRotation) const {
 void WheelOfFortune::GetPrizes(int targetWedgeIndex) {
     if (targetWedgeIndex < 0 || targetWedgeIndex >= static_cast<int>(wheelWedges.size())) return;
     lastWedge_ = targetWedgeIndex;
-    wheelWedges[static_cast<size_t>(targetWedgeIndex)].CollectPrizes();
+    const WheelWedge& wedge = wheelWedges[static_cast<size_t>(targetWedgeIndex)];
+    wedge.CollectPrizes();
+    // The prize itself, with its wedge's picture, over the panel: the counters
+    // that change lie dimmed behind it.
+    if (wedge.wedgeType != WedgeTypes::None)
+        RewardPopup::Show(MarkArt(wedge.wedgeType), fmt::format("+{}", wedge.Caption()));
     if (Toast::instance) Toast::instance->ShowMessage("Prizes Earned!", 2);
     Haptics::Success();
     RefreshCaptions();

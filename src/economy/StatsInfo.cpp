@@ -54,7 +54,8 @@ void StatsInfo::UpdateInfo() {
     if (home && best >= 0 && best < static_cast<int>(home->weaponTemplates.size())) {
         unlockedWeapon->art = home->weaponTemplates[static_cast<size_t>(best)].art;
     }
-    levelTxt->text = "Level " + std::to_string(Utils::GetWallLevel());
+    // Under "Best weapon so far": the level of that weapon, not of the wall.
+    levelTxt->text = "Level " + std::to_string(best + 1);
     totalEarningTxt->SetText(
         CPrefStore::FloatToText(CurrencyController::GetTotalEarning(CurrencyController::COIN)));
     WriteEarningPerSecond();

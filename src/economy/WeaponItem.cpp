@@ -13,6 +13,7 @@
 #include "session/HomeController.h"
 #include "session/Utils.h"
 #include "shell/MyButton.h"
+#include "shell/UiLook.h"
 
 using Dravik::Utils;
 using platform::Color;
@@ -34,10 +35,7 @@ void WeaponItem::OnCreated() {
                                   Color::Rgb(0x1b2638, 0.95f), 28.f);
     weapon = scene.Create<platform::Sprite>(this, "weapon", "", Vec2{150, 150});
     weapon->localPosition = {-395, 0, 0};
-    auto* level = scene.Create<platform::Label>(this, "level", "Lv " + std::to_string(index_ + 1), 30.f,
-                                                Color::Rgb(0xffe27a));
-    level->localPosition = {-395, -70, 0};
-    level->bold = true;
+    UiLook::MakeLevelBadge(scene, weapon, index_ + 1, 62).badge->localPosition = {-58, 52, 0};
 
     const auto figure = [&](const char* name, const char* caption, float x) {
         auto* label = scene.Create<platform::Label>(this, std::string(name) + "-caption", caption,

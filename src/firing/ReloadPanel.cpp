@@ -6,6 +6,7 @@
 
 #include "board/Weapon.h"
 #include "economy/CurrencyController.h"
+#include "economy/PriceLook.h"
 #include "firing/GuideHooks.h"
 #include "platform/Backend.h"
 #include "platform/Label.h"
@@ -97,6 +98,7 @@ void ReloadPanel::OnCreated() {
         UiButton::Look::Of("button_green", "ruby", std::to_string(Const::RELOAD_COST)));
     payButton->localPosition = {-200, -230, 0};
     payButton->onClick.Add(*this, [this] { BuyReload(); });
+    scene.Create<PriceLook>(payButton, CurrencyController::RUBY, static_cast<float>(Const::RELOAD_COST));
 
     watchSlot = scene.Create<platform::Object>(frame, "watchSlot");
     watchSlot->localPosition = {200, -230, 0};
@@ -147,7 +149,8 @@ void ReloadPanel::Hide() {
 // ---- The three ways on -------------------------------------------------------------
 
 void ReloadPanel::BuyReload() {
-    if (!Utils::IsGuideDone()) {
+    // A later reload is no step of the guide and leaves its hint on screen.
+    if (!Utils::IsGuideDone() && !Utils::GetReloadWeapon()) {
         Utils::SetReloadWeapon();
         GuideHooks::HideGuides();
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/Weapon.h"
+#include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 #include "platform/Shape.h"
@@ -11,6 +12,7 @@
 #include "platform/Tween.h"
 #include "session/Utils.h"
 #include "shell/Sound.h"
+#include "shell/UiLook.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -25,6 +27,9 @@ constexpr float FLASH_Y = BODY_Y + BODY_SIZE * 0.5f + 0.08f;
 constexpr float BAR_Y = -0.3f;  // on the front of the pad
 constexpr Vec2 BAR_FRAME_SIZE{0.8f, 0.16f};
 constexpr Vec2 BAR_FILL_SIZE{0.72f, 0.09f};
+
+constexpr float BADGE_SIZE = 0.3f;
+constexpr float BADGE_AT = 0.34f;  // from the body's centre, towards its top left corner
 
 constexpr int BODY_ORDER = 6;
 constexpr int FLASH_ORDER = 7;
@@ -48,8 +53,11 @@ void ShootWeapon::OnCreated() {
     auto& scene = GetScene();
     auto* look = scene.Create<platform::Sprite>(this, "body", art_, Vec2{BODY_SIZE, BODY_SIZE});
     look->localPosition = {0, BODY_Y, 0};
-    look->drawOrder = BODY_ORDER;
     body = look;
+    const UiLook::LevelBadge badge = UiLook::MakeLevelBadge(scene, look, 0, BADGE_SIZE);
+    badge.badge->localPosition = {-BADGE_AT, BADGE_AT, 0};
+    levelNumber_ = badge.number;
+    UiLook::SetLayerOrder(*look, BODY_ORDER);
 
     fireEffect = scene.Create<platform::Sprite>(this, "muzzle", "muzzle", Vec2{FLASH_SIZE, FLASH_SIZE});
     fireEffect->localPosition = {0, FLASH_Y, 0};
@@ -86,6 +94,7 @@ void ShootWeapon::OnCreated() {
 }
 
 void ShootWeapon::StartShooting() {
+    if (const Weapon* shooter = weapon.Get()) levelNumber_->text = std::to_string(shooter->level);
     ShowDurabilityBar(true);
     fireRate_->Start();
 }

@@ -13,6 +13,7 @@
 #include "platform/Object.h"
 
 namespace platform {
+class Label;
 class Sequence;
 class Sprite;
 }  // namespace platform
@@ -52,4 +53,5 @@ class ShootWeapon : public platform::Object {
     std::string art_;
     std::unique_ptr<platform::Sequence> fireRate_;
     platform::Object* barFill_ = nullptr;
+    platform::Label* levelNumber_ = nullptr;  // the weapon's level on its picture
 };

@@ -1,11 +1,17 @@
 #include "firing/WeaponSocketLocked.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "board/Weapon.h"
 #include "firing/GuideHooks.h"
 #include "firing/ShootWeapon.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "platform/Shape.h"
 #include "session/CUtils.h"
 #include "session/HomeController.h"
 #include "session/Utils.h"
@@ -51,6 +57,29 @@ void WeaponSocketLocked::AddSocketTime(float duration) {
 
 // ---- Life ------------------------------------------------------------------------
 
+void WeaponSocketLocked::OnCreated() {
+    WeaponSocket::OnCreated();
+    auto& scene = GetScene();
+    auto* pill = scene.Create<platform::Shape>(this, "time", platform::Shape::Form::RoundedRect,
+                                               platform::Vec2{0.56f, 0.22f},
+                                               platform::Color::Rgb(0x1c2035, 0.85f), 0.11f);
+    pill->localPosition = {0, -0.36f, 0};
+    pill->drawOrder = DRAW_ORDER + 5;
+    timeText = scene.Create<platform::Label>(pill, "left", "", 0.17f, platform::Color::Rgb(0xffffff));
+    timeText->bold = true;
+    timeText->drawOrder = DRAW_ORDER + 6;
+    pill->SetActive(false);
+}
+
+void WeaponSocketLocked::ShowTimeLeft() {
+    const int seconds =
+        unlocked ? std::max(0, static_cast<int>(std::ceil(EndTime() - CUtils::GetCurrentTime()))) : -1;
+    if (seconds == shownSeconds_) return;
+    shownSeconds_ = seconds;
+    timeText->Parent()->SetActive(seconds >= 0);
+    if (seconds >= 0) timeText->text = fmt::format("{}:{:02}", seconds / 60, seconds % 60);
+}
+
 void WeaponSocketLocked::Start() {
     if (!unlockable) return;
     if (Utils::IsSlotActive()) {
@@ -64,8 +93,8 @@ void WeaponSocketLocked::Start() {
 }
 
 void WeaponSocketLocked::Update(float) {
-    if (!unlockable || !unlocked || Utils::IsSlotActive()) return;
-    Expire();
+    if (unlockable && unlocked && !Utils::IsSlotActive()) Expire();
+    ShowTimeLeft();
 }
 
 void WeaponSocketLocked::Expire() {

@@ -5,10 +5,14 @@
 // cell half transparent, and shows no durability bar. When its time is up it
 // locks again and hands the weapon back to the board with a durability top-up.
 // The open time is stored as the moment the socket closes, so it survives
-// restarts.
+// restarts; while open the socket shows the time it has left.
 #include <string>
 
 #include "firing/WeaponSocket.h"
+
+namespace platform {
+class Label;
+}
 
 class WeaponSocketLocked : public WeaponSocket {
   public:
@@ -21,6 +25,7 @@ class WeaponSocketLocked : public WeaponSocket {
 
     std::string locked;
     bool unlocked = false;
+    platform::Label* timeText = nullptr;  // "1:59" on the front of the pad while open
 
     void PlaceWeapon(Weapon* weapon) override;
     void PickWeapon() override;
@@ -36,6 +41,7 @@ class WeaponSocketLocked : public WeaponSocket {
 
     nlohmann::json Describe() const override;
 
+    void OnCreated() override;
     void Start() override;
     void Update(float dt) override;
 
@@ -45,4 +51,6 @@ class WeaponSocketLocked : public WeaponSocket {
   private:
     void ExtendOpenTime(float duration);
     void Expire();
+    void ShowTimeLeft();
+    int shownSeconds_ = -1;
 };

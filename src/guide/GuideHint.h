@@ -5,11 +5,15 @@
 // slides from the piece to where the piece should go. The hint asks where to
 // point every frame, so it stays on a target that moves (the helicopter, a
 // weapon that changed cell) and hides its drawing while there is nothing to
-// point at. It never takes a touch: the player taps straight through it.
+// point at. Its text goes where the one layout rule (HintLayout) finds room
+// that covers nothing the player needs. It never takes a touch: the player
+// taps straight through it.
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "guide/HintLayout.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -34,6 +38,10 @@ class GuideHint : public platform::Object {
         const platform::Object* from = nullptr;
     };
     using Aimer = std::function<Aim()>;
+    // What the text must leave uncovered while the hint points at `target`.
+    using KeepClear = std::function<std::vector<HintBox>(const platform::Object& target)>;
+    // How often the text looks again for room (the target may move, controls come and go).
+    static constexpr float LAYOUT_PERIOD = 0.25f;
 
     GuideHint(std::string name, std::string text, Aimer aim);
 
@@ -43,6 +51,10 @@ class GuideHint : public platform::Object {
     std::optional<platform::Vec2> Fingertip() const { return tip_; }
     // What the hint points at now (empty while nothing).
     const platform::Object* Target() const { return target_.Get(); }
+    // Where the text is now, in UI units; none while nothing is shown.
+    std::optional<HintBox> Bubble() const;
+
+    KeepClear keepClear;
 
     // Puts the hint's drawing at `order` and above (ring, text, then the hand on top).
     void SetDrawOrder(int order);
@@ -57,6 +69,9 @@ class GuideHint : public platform::Object {
 
   private:
     void Place();
+    // Picks where the text goes for the hand at its rest; `at` and `start` in UI units.
+    void Layout(const platform::Object& target, platform::Vec2 at, platform::Vec2 rest, bool drag,
+                float finger);
 
     Aimer aim_;
     platform::Object* look_ = nullptr;  // everything the hint draws
@@ -67,4 +82,7 @@ class GuideHint : public platform::Object {
     float clock_ = 0;
     std::optional<platform::Vec2> tip_;
     platform::Handle<const platform::Object> target_;
+    platform::Handle<const platform::Object> from_;
+    platform::Vec2 bubbleOffset_;  // from the target, as the layout last chose
+    float nextLayout_ = 0;
 };

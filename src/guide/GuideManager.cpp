@@ -155,10 +155,30 @@ void GuideManager::BuildHints() {
     };
     for (const Hint& h : hints) {
         auto* hint = GetScene().Create<GuideHint>(this, h.name, h.text, h.aim);
+        hint->keepClear = [this](const platform::Object& target) { return KeepClear(target); };
         hint->SetDrawOrder(DRAW_ORDER);
         hint->SetActive(false);  // hints start hidden; only an evaluation shows one
         *h.field = hint;
     }
+}
+
+// What a hint's text must not cover: inside a panel, that panel's own
+// controls and texts (the screen behind it is dimmed and out of reach);
+// elsewhere, everything on the home screen, the board's cells included.
+std::vector<HintBox> GuideManager::KeepClear(const platform::Object& target) const {
+    const platform::Object* panel = nullptr;
+    for (const platform::Object* o = &target; o; o = o->Parent()) {
+        if (HintLayout::IsFullScreen(*o)) panel = o;
+    }
+    platform::Backend* backend = GetScene().GetBackend();
+    platform::Renderer* renderer = backend ? backend->renderer.get() : nullptr;
+    if (panel) return HintLayout::KeepClear(*panel, this, MergingPlace::KIND, renderer);
+    std::vector<HintBox> out =
+        HintLayout::KeepClear(GetScene().WorldRoot(), this, MergingPlace::KIND, renderer);
+    const std::vector<HintBox> ui =
+        HintLayout::KeepClear(GetScene().UiRoot(), this, MergingPlace::KIND, renderer);
+    out.insert(out.end(), ui.begin(), ui.end());
+    return out;
 }
 
 // ---- The step ----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "guide/HintLayout.h"
 #include "platform/Object.h"
 #include "platform/Scheduler.h"
 
@@ -83,6 +84,8 @@ class GuideManager : public platform::Object {
     // The held-back controls that are out of sight now, by object name.
     std::vector<std::string> HeldBack() const;
     bool IsReloadPanelVisible() const;
+    // What a hint's text must leave uncovered while it points at `target`.
+    std::vector<HintBox> KeepClear(const platform::Object& target) const;
 
     void OnCreated() override;
     void Update(float dt) override;

@@ -57,6 +57,9 @@ public:
     Vec3 localScale{1, 1, 1};
     Color color;  // multiplies the drawing; alpha is inherited by children
     int drawOrder = 0;
+    // Drawn, with its children, after the whole UI layer (a piece carried
+    // over the bars); draw orders still sort among such objects.
+    bool drawOverUi = false;
     // Size of the pointer-hit area in local units, centred on the position;
     // zero means the pointer passes through.
     Vec2 hitSize;

@@ -280,16 +280,18 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
         Object* object;
         Vec3 pos, scale;
         float rotation, alpha;
+        bool overUi;
     };
     std::vector<Frame> stack;
     size_t index = 0;
     for (Object* root : {worldRoot_.get(), uiRoot_.get()}) {
-        stack.push_back({root, root->localPosition, root->localScale, root->localRotation, root->color.a});
+        stack.push_back({root, root->localPosition, root->localScale, root->localRotation, root->color.a,
+                         root->drawOverUi});
         while (!stack.empty()) {
             Frame f = stack.back();
             stack.pop_back();
-            items.push_back({f.object, f.object->layer_ == Layer::UI ? 1 : 0, f.object->drawOrder, index++, f.pos,
-                             f.scale, f.rotation, f.alpha});
+            const int layer = f.overUi ? 2 : f.object->layer_ == Layer::UI ? 1 : 0;
+            items.push_back({f.object, layer, f.object->drawOrder, index++, f.pos, f.scale, f.rotation, f.alpha});
             const auto& kids = f.object->childView_;
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
                 Object* c = *it;
@@ -302,7 +304,8 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
                                f.pos.z + scaled.z};
                 const Vec3 scale{f.scale.x * c->localScale.x, f.scale.y * c->localScale.y,
                                  f.scale.z * c->localScale.z};
-                stack.push_back({c, pos, scale, f.rotation + c->localRotation, f.alpha * c->color.a});
+                stack.push_back({c, pos, scale, f.rotation + c->localRotation, f.alpha * c->color.a,
+                                 f.overUi || c->drawOverUi});
             }
         }
     }
@@ -313,7 +316,7 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
     });
     renderer.BeginFrame(clear);
     for (const Item& it : items) {
-        const Layer layer = it.layer ? Layer::UI : Layer::World;
+        const Layer layer = it.object->layer_;
         const float ppu = Camera::PixelsPerUnit(layer);
         DrawContext ctx{renderer, textures, Camera::ToCanvas(layer, it.pos),
                         {it.scale.x * ppu, it.scale.y * ppu}, it.rotation, it.alpha};

@@ -1,7 +1,8 @@
 #pragma once
 // Coins tumbling down the screen while it is switched on: the celebration of
-// the offline earnings panel and of the speed boost. It draws just above a
-// panel's dimmed backdrop and below the panel's card.
+// the offline earnings panel and of the speed boost. It falls behind the
+// counters, the per-second totals and the bars, whose figures must stay
+// readable while it rains, and behind any panel.
 #include <vector>
 
 #include "platform/Object.h"
@@ -13,7 +14,7 @@ class Sprite;
 class CoinRain : public platform::Object {
   public:
     static constexpr int COINS = 26;
-    static constexpr int DRAW_ORDER = 150;
+    static constexpr int DRAW_ORDER = 35;  // under the per-second totals (40), the counters and the bars (50)
 
     CoinRain() : Object("coin-rain") {}
 

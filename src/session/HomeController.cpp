@@ -605,6 +605,9 @@ void HomeController::ShowLevelBonus(int newLevel) {
 
 void HomeController::TryShowLevelBonus() {
     if (!levelBonus || IsDialogShowed()) return;
+    // A panel opening under the player's finger would take the drop of the
+    // piece being carried: it waits for the release.
+    if (GetScene().PointerOwner()) return;
     const std::vector<int> pending = LevelUpBonus::Pending();
     if (pending.empty()) return;
     levelBonus->SetActive(true);
@@ -677,7 +680,7 @@ void HomeController::ShowWheelOfFortunePanel() {
 }
 
 void HomeController::ShowHelicopterPanel() {
-    if (!Utils::IsGuideDone() && Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) {
+    if (Helicopter::IsGuideWaitingForIt()) {
         Utils::SetHelicopterUnlock();
         GuideHooks::HideGuides();
     }
@@ -721,7 +724,7 @@ void HomeController::CloseWheelOfFortune() {
 }
 
 void HomeController::CloseHelicopterPanel() {
-    if (!Utils::IsGuideDone() && Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) return;
+    if (Helicopter::IsGuideWaitingForIt()) return;
     PanelFeedback();
     if (helicopter) helicopter->SendAwayHelicopter();
     if (helicopterPanel) helicopterPanel->SetActive(false);

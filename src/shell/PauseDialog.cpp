@@ -4,12 +4,11 @@
 #include "platform/Scene.h"
 #include "shell/ButtonVibrationToggle.h"
 #include "shell/Music.h"
-#include "shell/SceneLoader.h"
 #include "shell/Sound.h"
 #include "shell/TButton.h"
 
 PauseDialog::PauseDialog(std::string name)
-    : YesNoDialog(std::move(name), PanelSize(LARGE_WIDTH), Texts{"Settings", "", "Menu", "Continue"}) {}
+    : YesNoDialog(std::move(name), PanelSize(LARGE_WIDTH), Texts{"Settings", "", "Quit", "Continue"}) {}
 
 void PauseDialog::OnCreated() {
     YesNoDialog::OnCreated();
@@ -33,7 +32,7 @@ void PauseDialog::OnCreated() {
 
 void PauseDialog::Start() {
     YesNoDialog::Start();
-    onYesClick = [this] { GoToMenu(); };
+    onYesClick = [this] { Quit(); };
     onNoClick = [this] { Continue(); };
     music->SetIsOn(Music::IsEnabled());
     sound->SetIsOn(Sound::IsEnabled());
@@ -44,9 +43,12 @@ void PauseDialog::SaveToggles() {
     Sound::SetEnabled(sound->isOn);
 }
 
-void PauseDialog::GoToMenu() {
+void PauseDialog::Quit() {
+    // The game has no menu to go back to, and the intro only plays its clip
+    // and comes back: the way out a player looks for here is leaving the
+    // game, which saves it as closing the window does.
     SaveToggles();
-    SceneLoader::LoadScene(GetScene(), 0, false);
+    GetScene().RequestQuit();
 }
 
 void PauseDialog::Continue() {

@@ -18,7 +18,7 @@ class PauseDialog : public YesNoDialog {
     void OnCreated() override;
     void Start() override;
 
-    void GoToMenu();
+    void Quit();
     void Continue();
 
   private:

@@ -24,6 +24,15 @@ void UiButton::Click() {
     onClick.Raise();
 }
 
+void UiButton::SetDimmed(bool dimmed) {
+    dimmed_ = dimmed;
+    color.a = dimmed ? 0.55f : 1.f;
+    if (image) {
+        const float grey = dimmed ? 0.6f : 1.f;
+        image->color = {grey, grey, grey, image->color.a};
+    }
+}
+
 void UiButton::SetArt(const std::string& art) {
     look_.art = art;
     if (auto* sprite = dynamic_cast<platform::Sprite*>(image)) sprite->art = art;

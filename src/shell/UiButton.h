@@ -60,6 +60,10 @@ class UiButton : public platform::Object {
     void SetArt(const std::string& art);
     void SetIcon(const std::string& art);
     void SetText(const std::string& text);
+    // The look of a button that cannot do its work now (its price is out of
+    // reach): greyed and faded. It still takes the tap, which says why.
+    void SetDimmed(bool dimmed);
+    bool IsDimmed() const { return dimmed_; }
 
     void OnCreated() override;
     bool OnPress(const platform::PointerEvent&) override { return true; }
@@ -71,4 +75,5 @@ class UiButton : public platform::Object {
   private:
     void Layout();
     Look look_;
+    bool dimmed_ = false;
 };

@@ -1,5 +1,8 @@
 #include "shell/UiLook.h"
 
+#include <string>
+
+#include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
@@ -18,4 +21,18 @@ platform::Object* UiLook::Backdrop(platform::Scene& scene, platform::Object* par
 void UiLook::SetLayerOrder(platform::Object& root, int order) {
     root.drawOrder = order;
     for (platform::Object* child : root.Children()) SetLayerOrder(*child, order + 1);
+}
+
+UiLook::LevelBadge UiLook::MakeLevelBadge(platform::Scene& scene, platform::Object* parent, int level,
+                                          float diameter) {
+    using platform::Color;
+    auto* rim = scene.Create<platform::Shape>(parent, "level-badge", platform::Shape::Form::Circle,
+                                              platform::Vec2{diameter, diameter}, Color::Rgb(0x1c2035));
+    const float inner = diameter * 0.82f;
+    auto* disc = scene.Create<platform::Shape>(rim, "disc", platform::Shape::Form::Circle,
+                                               platform::Vec2{inner, inner}, Color::Rgb(0xfff4d6));
+    auto* number = scene.Create<platform::Label>(disc, "number", std::to_string(level), inner * 0.66f,
+                                                 Color::Rgb(0x1c2035));
+    number->bold = true;
+    return {rim, number};
 }

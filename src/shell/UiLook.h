@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 
 namespace platform {
+class Label;
 class Object;
 class Scene;
 }  // namespace platform
@@ -35,4 +36,14 @@ class UiLook {
     // its layer as a whole: the root gets `order`, each level below one more,
     // so children draw (and take the pointer) above their parent.
     static void SetLayerOrder(platform::Object& root, int order);
+
+    // A weapon's level as a dark number on a light disc with a dark rim, on
+    // every piece wherever it is shown: the looks of high levels are hard to
+    // tell apart, and a number needs no colour to be read.
+    struct LevelBadge {
+        platform::Object* badge;
+        platform::Label* number;
+    };
+    static LevelBadge MakeLevelBadge(platform::Scene& scene, platform::Object* parent, int level,
+                                     float diameter);
 };

@@ -3,7 +3,13 @@
 #include "BoardFixture.h"
 #include "board/MergeWeapon.h"
 #include "board/MilitaryCrate.h"
+#include "firing/ShootWeapon.h"
+#include "firing/WallManager.h"
+#include "firing/WeaponSocket.h"
+#include "firing/WeaponSocketManager.h"
+#include "platform/Label.h"
 #include "platform/Sprite.h"
+#include "session/CPrefStore.h"
 #include "session/Const.h"
 #include "session/Utils.h"
 
@@ -47,6 +53,21 @@ TEST_F(Merging, TwoLevel3WeaponsBecomeOneLevel4HalfASecondLater) {
     EXPECT_EQ(made["durability"], Home().weaponTemplates[3].maxDurability);
     EXPECT_EQ(made["cell"], 1);
     EXPECT_FALSE(made["merging"]);
+    const auto* number = dynamic_cast<platform::Label*>(Cell(1).GetWeapon()->FindChild("number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text, "4") << "the level is written on the piece";
+    EXPECT_TRUE(number->IsActive());
+}
+
+TEST_F(Merging, ASocketedWeaponShowsItsLevelInTheSocket) {
+    Put(4, 0);
+    Drag("cell:0", "socket:0");
+    const Weapon* weapon = Home().socketManager->GetSocket(0)->socketWeapon.Get();
+    ASSERT_NE(weapon, nullptr);
+    const auto* number = dynamic_cast<platform::Label*>(weapon->shootWeapon->FindChild("number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text, "5");
+    EXPECT_TRUE(number->IsActive());
 }
 
 TEST_F(Merging, ThePartnerCannotBeCarriedOffDuringTheMerge) {
@@ -226,8 +247,18 @@ TEST_F(Merging, TheBinPaysHalfTheCurrentBuyPrice) {
     EXPECT_TRUE(Piece(0).is_null());
 }
 
+TEST_F(Merging, ASaleShowsWhatItPaid) {
+    Put(2, 0);
+    const float coins = Coins();
+    Hold(CanvasOf(Cell(0)), CanvasOf(*Home().deleteBin));
+    Let(CanvasOf(*Home().deleteBin));
+    const float paid = Coins() - coins;
+    ASSERT_GT(paid, 0);
+    EXPECT_EQ(Dump()["rewardPopup"]["text"], "+" + CPrefStore::FloatToText(paid));
+}
+
 TEST_F(Merging, TheTrashBarReplacesTheBottomBarWhileDragging) {
-    Put(0, 0);
+    Weapon* carried = Put(0, 0);
     auto* bottom = Home().bottomUIPanel;
     auto* trash = Home().trahsBinPanel;
     const float rest = bottom->localPosition.y;
@@ -236,8 +267,10 @@ TEST_F(Merging, TheTrashBarReplacesTheBottomBarWhileDragging) {
     EXPECT_FALSE(bottom->IsActiveSelf());
     EXPECT_TRUE(trash->IsActiveSelf());
     EXPECT_FLOAT_EQ(trash->localPosition.y, rest);
+    EXPECT_TRUE(carried->drawOverUi) << "the piece in the hand is drawn over the bar";
     // Let go while the bin is still on screen: the bottom bar comes back.
     Let({540, 1000});
+    EXPECT_FALSE(carried->drawOverUi);
     Wait(2 * Home().trashBinAnimTime + 0.1);
     EXPECT_TRUE(bottom->IsActiveSelf());
     EXPECT_FALSE(trash->IsActiveSelf());
@@ -260,6 +293,24 @@ TEST_F(Merging, ReleasingWhileTheBinSlidesInBringsTheBottomBarBack) {
     EXPECT_TRUE(bottom->IsActiveSelf());
     EXPECT_FALSE(Home().trahsBinPanel->IsActiveSelf());
     EXPECT_FLOAT_EQ(bottom->localPosition.y, rest);
+}
+
+TEST_F(Merging, AWallBrokenDuringADragOffersItsBonusOnlyAfterTheDrop) {
+    Put(2, 0);
+    Put(2, 1);
+    const platform::Vec2 from = CanvasOf(Cell(0)), to = CanvasOf(Cell(1));
+    Hold(from, to);
+    WallManager::Instance()->HitWall(1e30f);
+    Wait(5);  // the wall falls, the next slides in, the bonus waits
+    EXPECT_EQ(Dump()["levelBonus"]["shown"], false) << "not under the player's finger";
+    Let(to);
+    Wait(Weapon::MERGE_DELAY + 0.1);
+    ASSERT_FALSE(Piece(1).is_null());
+    EXPECT_EQ(Piece(1)["level"], 4) << "the merge went through";
+    EXPECT_TRUE(Piece(0).is_null());
+    Home().CloseMergeWeapon();
+    Wait(HomeController::LEVEL_BONUS_POLL + 0.1);
+    EXPECT_EQ(Dump()["levelBonus"]["shown"], true);
 }
 
 }  // namespace

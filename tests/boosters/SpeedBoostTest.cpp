@@ -112,8 +112,14 @@ TEST_F(SpeedBoostTest, ThePanelAndTheButtonThroughThePointer) {
     Wait(0.5);
     EXPECT_TRUE(Utils::IsSpeedX2());
     EXPECT_EQ(Speed().timer->text, "01:59");
+    const platform::Object& rain = *Home().coinRain;
+    ASSERT_TRUE(rain.IsActive());
     Back();
     EXPECT_FALSE(Speed().IsActive()) << "the back key closes the panel";
+    Wait(0.1);
+    for (const char* figure : {"coin-balance", "ruby-balance", "bottom-bar", "per-second"}) {
+        EXPECT_LT(rain.drawOrder, GetScene().Find(figure)->drawOrder) << "the coins fall behind " << figure;
+    }
 
     // The firing line tells the home button that the boost runs.
     auto* button = dynamic_cast<SpeedButton*>(GetScene().Find("speed"));

@@ -3,7 +3,12 @@
 
 #include "BoostersFixture.h"
 #include "boosters/WheelWedge.h"
+#include "economy/RewardPopup.h"
+#include "economy/TrimNumberText.h"
 #include "platform/ContentFile.h"
+#include "platform/Label.h"
+#include "session/CPrefStore.h"
+#include "shell/UiButton.h"
 
 using Dravik::Utils;
 
@@ -73,12 +78,22 @@ TEST_F(WheelTest, ASpinTurnsToItsAngleThenPaysThatWedge) {
     EXPECT_EQ(Wheel().LastWedge(), 6);
     EXPECT_EQ(Toasts().back(), "Prizes Earned!");
     EXPECT_EQ(Dump()["wheel"]["lastWedge"], 6);
+    const std::string plain = CPrefStore::FloatToText(prize);
+    EXPECT_EQ(Dump()["rewardPopup"]["text"],
+              "+" + platform::Label::PlainText(TrimNumberText::Shorten(plain).value_or(plain)))
+        << "the prize pops up over the panel";
+    Wait(RewardPopup::DURATION);
+    EXPECT_EQ(Dump()["rewardPopup"]["text"], "");
 }
 
 TEST_F(WheelTest, TooFewRubiesBuyNoSpin) {
     FinishGuide();
-    Home().ShowWheelOfFortunePanel();
     SetRubies(4.9f);
+    Home().ShowWheelOfFortunePanel();
+    EXPECT_TRUE(Wheel().spinButton->IsDimmed()) << "out of reach, and it looks it";
+    CurrencyController::CreditBalance(CurrencyController::RUBY, 0.1f);
+    EXPECT_FALSE(Wheel().spinButton->IsDimmed()) << "a credit while it is open brings it back";
+    CurrencyController::DebitBalance(CurrencyController::RUBY, 0.1f);
     Tap("wheel.spin");
     Wait(0.1);
     EXPECT_EQ(Wheel().Turning(), 0);

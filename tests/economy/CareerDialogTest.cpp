@@ -31,10 +31,10 @@ class CareerDialogTest : public SessionFixture {
     float SpeedPoints() { return CurrencyController::GetBalance(CurrencyController::SPEED); }
 };
 
-TEST_F(CareerDialogTest, AFreshInstallShowsLevelZero) {
+TEST_F(CareerDialogTest, AFreshInstallShowsTheFirstWeaponAsTheBest) {
     Tap("career");
     ASSERT_TRUE(Open("career"));
-    EXPECT_EQ(Career().statsInfo->levelTxt->text, "Level 0");
+    EXPECT_EQ(Career().statsInfo->levelTxt->text, "Level 1");
     EXPECT_EQ(Career().tab->currentTab, 0) << "the dialog opens on its first page";
 }
 
@@ -46,7 +46,7 @@ TEST_F(CareerDialogTest, TheStatisticsFollowTheBoardTheWallAndTheBoost) {
     CurrencyController::SetTotalEarning(CurrencyController::COIN, 2500);
     Home().ShowCareerDialog();
     StatsInfo& stats = *Career().statsInfo;
-    EXPECT_EQ(stats.levelTxt->text, "Level 6");
+    EXPECT_EQ(stats.levelTxt->text, "Level 4") << "the best weapon's level, not the wall's";
     EXPECT_EQ(stats.unlockedWeapon->art, Home().weaponTemplates[3].art);
     EXPECT_EQ(stats.totalEarningTxt->GetText(), "2.5<b>K</b>");
     EXPECT_EQ(stats.earningPerSecondTxt->GetText(), "19<b></b>");

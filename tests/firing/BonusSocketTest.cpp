@@ -3,6 +3,7 @@
 #include "FiringFixture.h"
 #include "firing/ReloadPanel.h"
 #include "firing/UnlockSocketPanel.h"
+#include "platform/Label.h"
 #include "session/CUtils.h"
 #include "session/Utils.h"
 
@@ -36,6 +37,9 @@ TEST_F(BonusSocket, UnlockingLeavesExactlyTheDurationAndTimeLeftIsKept) {
     EXPECT_NEAR(Left(), Home().bonusSocketDuration, 1e-6);
     EXPECT_FALSE(SocketDump(4)["locked"]);
     EXPECT_EQ(Bonus().art, Bonus().regular);
+    Wait(1.01);
+    ASSERT_TRUE(Bonus().timeText->IsActive());
+    EXPECT_EQ(Bonus().timeText->text, "1:59") << "the time left shows on the socket";
     // 30 s left, a 25 s video of another kind: the reward gives the 25 s back.
     CloseIn(30);
     Wait(25);

@@ -4,6 +4,7 @@
 #include "firing/ReloadPanel.h"
 #include "session/Const.h"
 #include "session/Utils.h"
+#include "shell/MyButton.h"
 
 namespace {
 
@@ -81,12 +82,23 @@ TEST_F(Reload, TooFewRubiesChangeNothing) {
     Weapon* w = WornOut();
     SetRubies(2.5f);
     Tap("socket:0");
+    EXPECT_TRUE(Panel().payButton->IsDimmed()) << "the ruby reload looks out of reach";
     Tap("reload.pay");
     EXPECT_FLOAT_EQ(Rubies(), 2.5f);
     EXPECT_EQ(w->durability, 0);
     EXPECT_TRUE(Panel().IsActive()) << "the panel stays open";
     ASSERT_FALSE(Toasts().empty());
     EXPECT_EQ(Toasts().back(), "Not enough rubies!");
+}
+
+TEST_F(Reload, AWeaponDroppedOnAWornOutOneGoesBackAndSaysWhy) {
+    WornOut();
+    Weapon* other = Put(1, {});
+    Drag("cell:1", "socket:0");
+    EXPECT_EQ(other->Parent(), &Cell(1)) << "back on its cell";
+    EXPECT_FALSE(other->shooting);
+    ASSERT_FALSE(Toasts().empty());
+    EXPECT_EQ(Toasts().back(), Weapon::WORN_SOCKET_MESSAGE);
 }
 
 TEST_F(Reload, DismantlingFromThePanelPaysNothingAndFreesTheSocket) {

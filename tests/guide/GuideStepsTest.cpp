@@ -161,11 +161,43 @@ TEST_F(GuideSteps, WithTheBoostBoughtEveryStartAndEveryClaimedBonusCallsTheHelic
         StartAtStep(Step::Helicopter);
         Frame();
         EXPECT_EQ(Heli().StateName(), "arriving") << "at the start";
-        ASSERT_TRUE(PlayUntil([&] { return Heli().StateName() == "away"; }, 30))
-            << "it leaves when left alone";
+        EXPECT_FALSE(PlayUntil(
+            [&] { return Heli().StateName() != "patrolling" && Heli().StateName() != "arriving"; }, 40))
+            << "it waits for the tap the guide asks for";
+        EXPECT_EQ(Hint(), "helicopterGuide");
         ClaimALevelBonus();
         Frame();
         EXPECT_EQ(Heli().StateName(), "arriving") << "at a claimed bonus";
+    }
+}
+
+TEST_F(GuideSteps, EveryHintShowsAgainAfterARestartWithWeaponsFiring) {
+    struct Case {
+        Step step;
+        const char* hint;
+    };
+    const Case cases[] = {{Step::BonusSocket, "lockedSocketGuide"},
+                          {Step::Shop, "shopGuide"},
+                          {Step::SpeedButton, "speedUpButtonGuide"},
+                          {Step::Helicopter, "helicopterGuide"},
+                          {Step::WheelButton, "wheelOfFortuneGuide"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        StartAtStep(c.step);
+        CurrencyController::SetBalance(CurrencyController::COIN, 1000);
+        Tap("buy");
+        Tap("buy");
+        Drag("cell:0", "socket:0");
+        Drag("cell:1", "socket:1");
+        ASSERT_FALSE(Socket(1).IsEmpty());
+        Restart();
+        // The restore starts the socketed weapons again one after the other.
+        Wait(3);
+        EXPECT_TRUE(Socket(1).socketWeapon->shooting);
+        EXPECT_EQ(Hint(), c.hint);
+        Wait(20);
+        EXPECT_EQ(Hint(), c.hint) << "the hint stays until its step is done";
+        EXPECT_NE(Guide().ShownHint()->Fingertip(), std::nullopt) << "with something to point at";
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
 #include "platform/Object.h"
+#include "platform/Shape.h"
 #include "platform/Tween.h"
+#include "platform/headless/HeadlessRenderer.h"
 
 using namespace platform;
 
@@ -106,6 +109,29 @@ TEST_F(ObjectTest, WorldTransformFollowsParents) {
     EXPECT_NEAR(c->WorldPosition().x, 5, 1e-5);
     EXPECT_EQ(c->Parent(), q);
     EXPECT_TRUE(p->Children().empty());
+}
+
+TEST_F(ObjectTest, AnObjectDrawnOverTheUiComesAfterTheWholeUiLayerWithItsChildren) {
+    const auto shape = [this](Object* parent, bool ui, unsigned rgb, int order) {
+        auto* s = ui ? scene.CreateUi<Shape>(parent, "s", Shape::Form::Rect, Vec2{1, 1}, Color::Rgb(rgb))
+                     : scene.Create<Shape>(parent, "s", Shape::Form::Rect, Vec2{1, 1}, Color::Rgb(rgb));
+        s->drawOrder = order;
+        return s;
+    };
+    Shape* carried = shape(nullptr, false, 0x000001, 1);
+    shape(carried, false, 0x000002, 0);
+    shape(nullptr, true, 0x000003, 500);
+    shape(nullptr, false, 0x000004, 900);
+    const auto order = [this] {
+        HeadlessRenderer renderer;
+        scene.Render(renderer, nullptr, {});
+        std::vector<float> blues;
+        for (const DrawCall& call : renderer.LastFrame()) blues.push_back(std::round(call.color.b * 255));
+        return blues;
+    };
+    EXPECT_EQ(order(), (std::vector<float>{2, 1, 4, 3}));
+    carried->drawOverUi = true;
+    EXPECT_EQ(order(), (std::vector<float>{4, 3, 2, 1})) << "over the UI, its child by draw order too";
 }
 
 TEST_F(ObjectTest, FindByNameAndPath) {

@@ -266,13 +266,14 @@ TEST_F(DialogTest, TheSettingsButtonOpensThePauseDialogWhoseTogglesApplyWhenAnsw
     EXPECT_EQ(scene->RequestedScene(), -1);
 }
 
-TEST_F(DialogTest, GoingToTheMenuSavesTheTogglesAndAsksForTheIntroScene) {
+TEST_F(DialogTest, QuitSavesTheTogglesAndLeavesTheGame) {
     Tap("settings");
     RunFor(0.3);
     Tap("pause.music");
     Tap("pause.yes");
     EXPECT_FALSE(Music::IsEnabled());
-    EXPECT_EQ(scene->RequestedScene(), 0);
+    EXPECT_TRUE(scene->QuitRequested());
+    EXPECT_EQ(scene->RequestedScene(), -1) << "not the intro clip, which only came back 3 s later";
 }
 
 TEST_F(DialogTest, TheDumpShowsTheStackAndWhatIsCurrent) {
