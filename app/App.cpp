@@ -377,6 +377,7 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
                 if (!Drag(c.from, c.to)) return Missing(c);
                 break;
             case K::KeyBack: Inject({InputEvent::Kind::Back, {}}); break;
+            case K::Key: Inject({InputEvent::Kind::Key, {}, c.key}); break;
             case K::Pause: Pause(true); break;
             case K::Resume: Pause(false); break;
             case K::Quit: Quit(); break;

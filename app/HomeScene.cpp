@@ -29,6 +29,7 @@
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
 #include "session/Utils.h"
+#include "shell/MyButton.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"
 // Boosters and the rewarded videos.
@@ -49,6 +50,7 @@
 #include "session/RubyShop.h"
 // The new-player guide.
 #include "guide/GuideManager.h"
+#include "board/MergeAll.h"
 
 using namespace platform;
 
@@ -71,6 +73,7 @@ HomeController* HomeScene::Build(Scene& scene, const std::string& assetsDir) {
     BuildFiringLine(scene, *home);
     BuildBoard(scene, *home);
     BuildBottomBar(scene, *home);
+    BuildMergeAll(scene, *home);
     BuildPanels(scene, *home, contentDir);
     BuildHelicopter(scene, *home);
     BuildRewardedVideos(scene, *home, contentDir);
@@ -393,6 +396,34 @@ void HomeScene::BuildBottomBar(Scene& scene, HomeController& home) {
     auto* bin = scene.CreateUi<Object>(nullptr, "trash");
     bin->localPosition = {0, BAR_Y, 0};
     home.deleteBin = bin;
+}
+
+// ---- Merge all ---------------------------------------------------------------
+
+void HomeScene::BuildMergeAll(Scene& scene, HomeController&) {
+    // In the strip between the per-second totals and the board's top row.
+    constexpr float STRIP_Y = 29;
+    constexpr Vec2 SIZE{230, 60};
+    auto* merger = scene.Create<MergeAll>(nullptr);
+    auto* holder = scene.CreateUi<Object>(nullptr, "merge-buttons");
+    holder->localPosition = {0, STRIP_Y, 0};
+    UiButton::Look look = UiButton::Look::Of("", "", "Merge all");
+    look.fontSize = 32;
+    look.fill = Color::Rgb(0x2f9e44);
+    auto* button = scene.Create<MyButton>(holder, "merge-all", SIZE, look);
+    button->localPosition = {400, 0, 0};
+    button->onClick.Add([merger] { merger->OnMergeAllClick(); });
+    UiButton::Look autoLook = UiButton::Look::Of("", "", MergeAll::SwitchText(false));
+    autoLook.fontSize = 32;
+    autoLook.fill = Color::Rgb(0x33415c);
+    auto* toggle = scene.Create<MyButton>(holder, "auto-merge", SIZE, autoLook);
+    toggle->localPosition = {-400, 0, 0};
+    toggle->onClick.Add([merger] { merger->ToggleAutoMerge(); });
+    button->SetActive(false);
+    toggle->SetActive(false);
+    merger->button = button;
+    merger->autoSwitch = toggle;
+    UiLook::SetLayerOrder(*holder, 40);
 }
 
 // ---- Panels ------------------------------------------------------------------

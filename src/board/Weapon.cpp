@@ -231,6 +231,12 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
     UnlockNewWeapon();
 }
 
+void Weapon::MergeWith(Weapon& other) {
+    if (!other.mergingPlace) return;
+    SetWorldPosition(other.mergingPlace->WorldPosition());
+    Merge(other, *other.mergingPlace);
+}
+
 void Weapon::UnlockNewWeapon() {
     const int mergedLevel = level;
     if (Utils::GetUnlockedWeaponLevel() >= mergedLevel + 1) {

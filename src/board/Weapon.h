@@ -75,6 +75,8 @@ class Weapon : public platform::Object {
     void OnDrag(const platform::PointerEvent& event) override;
     void OnRelease(const platform::PointerEvent& event) override;
 
+    // Merges this weapon into its twin's cell, as a drop on the twin does.
+    void MergeWith(Weapon& other);
     void UnlockNewWeapon();
     void MoveToPlace(MergingPlace* newPlace);
     // The piece's animation states: "Merge" (merged away) and "MergeDone"

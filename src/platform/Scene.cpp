@@ -151,6 +151,7 @@ void Scene::Tick(float dt) {
     clock_.Advance(dt);
     if (clock_.IsPaused()) {
         backPressed_ = false;
+        keysPressed_.clear();
         return;
     }
     scheduler_.BeginFrame(clock_.Now());
@@ -176,6 +177,7 @@ void Scene::Tick(float dt) {
     tweens_.Advance(dt);
     Flush();
     backPressed_ = false;
+    keysPressed_.clear();
 }
 
 std::vector<Object*> Scene::HitTest(Vec2 canvas) const {
@@ -243,6 +245,7 @@ void Scene::HandleInput(const InputEvent& event) {
             break;
         }
         case InputEvent::Kind::Back: backPressed_ = true; break;
+        case InputEvent::Kind::Key: keysPressed_ += event.key; break;
         default: break;
     }
 }
