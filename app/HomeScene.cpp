@@ -47,7 +47,9 @@
 #include "economy/ShopDialog.h"
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
+#include "session/OptionsPanel.h"
 #include "session/RubyShop.h"
+#include "shell/PauseDialog.h"
 // The new-player guide.
 #include "guide/GuideManager.h"
 #include "board/MergeAll.h"
@@ -478,9 +480,22 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
         home.RegisterPanel(panel);
         panel->SetActive(false);
     }
+    BuildOptions(scene, home);
     scene.Dump().Add(*home.offEarning, "offline", [panel = home.offEarning] { return panel->Describe(); });
     scene.Dump().Add(*home.levelBonus, "levelBonus", [panel = home.levelBonus] { return panel->Describe(); });
     scene.Dump().Add(*home.career, "career", [panel = home.career] { return panel->Describe(); });
+}
+
+// ---- Options -------------------------------------------------------------------
+
+void HomeScene::BuildOptions(Scene& scene, HomeController& home) {
+    auto* options = scene.CreateUi<OptionsPanel>(nullptr);
+    home.RegisterPanel(options);
+    options->SetActive(false);
+    OptionsPanel::ApplyStored();
+    PauseDialog::openOptions = [h = Handle<OptionsPanel>(options)] {
+        if (h) h->Open();
+    };
 }
 
 // ---- Helicopter ----------------------------------------------------------------

@@ -1,0 +1,91 @@
+#include "session/OptionsPanel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "economy/TrimNumberText.h"
+#include "platform/Scene.h"
+#include "session/PlayerSettings.h"
+#include "shell/Haptics.h"
+#include "shell/MyButton.h"
+#include "shell/PauseDialog.h"
+#include "shell/Sound.h"
+
+using Dravik::PlayerSettings;
+using platform::Vec2;
+
+namespace {
+
+// A page of its own, with room for every row.
+constexpr Vec2 CARD{static_cast<float>(platform::CANVAS_WIDTH), static_cast<float>(platform::CANVAS_HEIGHT)};
+constexpr Vec2 ROW{760, 110};
+constexpr float ROW_STEP = 136;
+constexpr float FIRST_ROW_Y = 640;
+
+}  // namespace
+
+OptionsPanel::OptionsPanel() : HomePanel(NAME, CARD, "OPTIONS") {}
+
+void OptionsPanel::ApplyStored() {
+    TrimNumberText::SetNotation(PlayerSettings::GetNotation());
+}
+
+std::string OptionsPanel::NotationCaption() {
+    switch (PlayerSettings::GetNotation()) {
+        case PlayerSettings::Notation::Scientific: return "Numbers: 1.23e45";
+        case PlayerSettings::Notation::Engineering: return "Numbers: 123e42";
+        default: return "Numbers: 1.5K 2.5M";
+    }
+}
+
+void OptionsPanel::NextNotation() {
+    const int next = (static_cast<int>(PlayerSettings::GetNotation()) + 1) % 3;
+    PlayerSettings::SetNotation(static_cast<PlayerSettings::Notation>(next));
+    ApplyStored();
+}
+
+void OptionsPanel::Build() {
+    rows_ = {{"numbers", &NotationCaption, [this] { NextNotation(); }}};
+    rows_.insert(rows_.end(), extraRows.begin(), extraRows.end());
+    float y = FIRST_ROW_Y;
+    for (const Row& row : rows_) {
+        UiButton::Look look = UiButton::Look::Of("", "", row.caption());
+        look.fontSize = 40;
+        look.fill = platform::Color::Rgb(0x4a6fa5);
+        buttons_.push_back(AddButton(card, row.name, ROW, look, {0, y, 0}, [this, action = row.action] {
+            action();
+            Refresh();
+        }));
+        y -= ROW_STEP;
+    }
+    AddCloseButton([this] { Close(); });
+    GetScene().Dump().Add(*this, "settings", [this] { return Describe(); });
+}
+
+void OptionsPanel::OnDestroyed() {
+    // The settings dialog outlives no home scene's page.
+    PauseDialog::openOptions = nullptr;
+    HomePanel::OnDestroyed();
+}
+
+void OptionsPanel::Refresh() {
+    for (size_t i = 0; i < rows_.size() && i < buttons_.size(); ++i) buttons_[i]->SetText(rows_[i].caption());
+}
+
+void OptionsPanel::Open() {
+    Refresh();
+    SetActive(true);
+}
+
+void OptionsPanel::Close() {
+    Haptics::Selection();
+    if (Sound::instance) Sound::instance->PlayButton();
+    SetActive(false);
+}
+
+nlohmann::json OptionsPanel::Describe() const {
+    return {{"notation", PlayerSettings::NotationName(PlayerSettings::GetNotation())},
+            {"textSize", PlayerSettings::GetTextSize()},
+            {"reducedMotion", PlayerSettings::IsReducedMotion()},
+            {"tapToPlace", PlayerSettings::IsTapToPlace()},
+            {"autoMerge", PlayerSettings::IsAutoMerge()}};
+}
