@@ -493,6 +493,8 @@ void HomeScene::BuildOptions(Scene& scene, HomeController& home) {
     home.RegisterPanel(options);
     options->SetActive(false);
     OptionsPanel::ApplyStored();
+    // Once the scene stands, so the question is not lost under its first panels.
+    scene.Tasks().Schedule(home, 0.5, [] { OptionsPanel::OfferRestore(); });
     PauseDialog::openOptions = [h = Handle<OptionsPanel>(options)] {
         if (h) h->Open();
     };

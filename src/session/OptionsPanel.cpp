@@ -1,16 +1,24 @@
 #include "session/OptionsPanel.h"
 
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "economy/TrimNumberText.h"
 #include "platform/Scene.h"
+#include "session/CUtils.h"
+#include "session/HomeController.h"
 #include "session/PlayerSettings.h"
+#include "session/SaveFile.h"
+#include "shell/DialogController.h"
+#include "shell/SceneLoader.h"
+#include "shell/Toast.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/PauseDialog.h"
 #include "shell/Sound.h"
 
 using Dravik::PlayerSettings;
+using Dravik::SaveFile;
 using platform::Vec2;
 
 namespace {
@@ -20,6 +28,10 @@ constexpr Vec2 CARD{static_cast<float>(platform::CANVAS_WIDTH), static_cast<floa
 constexpr Vec2 ROW{760, 110};
 constexpr float ROW_STEP = 136;
 constexpr float FIRST_ROW_Y = 640;
+
+void Say(const std::string& text) {
+    if (Toast::instance) Toast::instance->ShowMessage(text, 3);
+}
 
 }  // namespace
 
@@ -43,8 +55,58 @@ void OptionsPanel::NextNotation() {
     ApplyStored();
 }
 
+void OptionsPanel::ExportSave() {
+    std::string message;
+    const auto file = SaveFile::DataDir() / SaveFile::FILE_NAME;
+    const bool done = SaveFile::Export(file, CUtils::GetCurrentTime(), message);
+    Say(done ? std::string("Saved to ") + SaveFile::FILE_NAME + " in the game's data folder"
+             : "Not exported: could not write the file");
+}
+
+void OptionsPanel::ImportSave() {
+    const std::string file = (SaveFile::DataDir() / SaveFile::FILE_NAME).string();
+    auto read = SaveFile::ReadFile(file);
+    if (auto* problem = std::get_if<std::string>(&read)) {
+        Say("Not imported: " + *problem);
+        return;
+    }
+    if (!DialogController::instance) return;
+    DialogController::instance->ShowYesNoDialog(
+        "Import", std::string("Replace this game by ") + SaveFile::FILE_NAME + "?", [file] { ReplaceGameWith(file); },
+        nullptr, DialogShow::STACK);
+}
+
+void OptionsPanel::ReplaceGameWith(const std::string& file) {
+    auto read = SaveFile::ReadFile(file);
+    auto* contents = std::get_if<SaveFile::Contents>(&read);
+    HomeController* home = HomeController::instance;
+    if (!contents || !home) {
+        Say("Not imported: the file changed meanwhile");
+        return;
+    }
+    // The game being replaced is kept, and from here on it writes nothing:
+    // the scene comes down and the import lands before the next one is built.
+    std::string message;
+    SaveFile::Export(SaveFile::DataDir() / SaveFile::BACKUP_FOLDER / "before-import.json", CUtils::GetCurrentTime(),
+                     message);
+    home->OnApplicationQuit();
+    SaveFile::pending = std::move(*contents);
+    SceneLoader::LoadScene(home->GetScene(), 1, false);
+}
+
+void OptionsPanel::OfferRestore() {
+    if (!SaveFile::restoreOffer || !DialogController::instance) return;
+    const std::string backup = SaveFile::restoreOffer->string();
+    SaveFile::restoreOffer.reset();
+    DialogController::instance->ShowYesNoDialog(
+        "Saved game damaged", "The saved game could not be read. Restore the newest backup?",
+        [backup] { ReplaceGameWith(backup); }, nullptr, DialogShow::STACK);
+}
+
 void OptionsPanel::Build() {
-    rows_ = {{"numbers", &NotationCaption, [this] { NextNotation(); }}};
+    rows_ = {{"numbers", &NotationCaption, [this] { NextNotation(); }},
+             {"export", [] { return std::string("Export save"); }, [this] { ExportSave(); }},
+             {"import", [] { return std::string("Import save"); }, [this] { ImportSave(); }}};
     rows_.insert(rows_.end(), extraRows.begin(), extraRows.end());
     float y = FIRST_ROW_Y;
     for (const Row& row : rows_) {

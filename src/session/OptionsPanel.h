@@ -32,6 +32,12 @@ class OptionsPanel : public HomePanel {
     static std::string NotationCaption();
     void NextNotation();
 
+    // The save tools: the file in the data folder, written and read back.
+    void ExportSave();
+    void ImportSave();
+    // Offers the newest backup when the store could not be read at start.
+    static void OfferRestore();
+
     void Open();
     void Close();
     // Rewrites every caption (after an import changed the choices under it).
@@ -44,6 +50,7 @@ class OptionsPanel : public HomePanel {
     void OnBackKey() override { Close(); }
 
   private:
+    static void ReplaceGameWith(const std::string& file);
     std::vector<Row> rows_;
     std::vector<UiButton*> buttons_;
 };
