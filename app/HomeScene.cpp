@@ -48,6 +48,8 @@
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
 #include "session/OptionsPanel.h"
+#include "session/Statistics.h"
+#include "session/StatisticsPage.h"
 #include "session/RubyShop.h"
 #include "shell/PauseDialog.h"
 // The new-player guide.
@@ -489,9 +491,18 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
 // ---- Options -------------------------------------------------------------------
 
 void HomeScene::BuildOptions(Scene& scene, HomeController& home) {
+    auto* statistics = scene.Create<Statistics>(nullptr);
+    auto* stats = scene.CreateUi<StatisticsPage>(nullptr);
+    stats->statistics = statistics;
     auto* options = scene.CreateUi<OptionsPanel>(nullptr);
-    home.RegisterPanel(options);
-    options->SetActive(false);
+    // The pages open over the options page and go back to it.
+    options->AddRow({"stats", [] { return std::string("Statistics"); }, [h = Handle<StatisticsPage>(stats)] {
+                         if (h) h->SetActive(true);
+                     }});
+    for (Object* panel : std::initializer_list<Object*>{options, stats}) {
+        home.RegisterPanel(panel);
+        panel->SetActive(false);
+    }
     OptionsPanel::ApplyStored();
     // Once the scene stands, so the question is not lost under its first panels.
     scene.Tasks().Schedule(home, 0.5, [] { OptionsPanel::OfferRestore(); });

@@ -209,6 +209,7 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
     }
     PlayAnimation("Merge");
     Haptics::Light();
+    onMerged.Raise(level);
 
     isMerging = true;
     // The partner cannot be picked up either while the pair is being merged:

@@ -13,6 +13,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Object.h"
+#include "shell/Multicast.h"
 #include "session/WeaponTemplate.h"
 
 namespace platform {
@@ -32,6 +33,11 @@ class Weapon : public platform::Object {
     // How close a dropped weapon must come to a socket or the trash bin.
     static constexpr float DROP_REACH = 1.0f;
     static constexpr float MERGE_DELAY = 0.5f;
+
+    // Argument: the level of the pair merged.
+    static inline Multicast<int> onMerged;
+    // Argument: the level of the weapon sold in the trash bin.
+    static inline Multicast<int> onSold;
 
     // Makes the piece from its level's template.
     explicit Weapon(const WeaponTemplate& weaponTemplate);

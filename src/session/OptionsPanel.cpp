@@ -103,22 +103,23 @@ void OptionsPanel::OfferRestore() {
         [backup] { ReplaceGameWith(backup); }, nullptr, DialogShow::STACK);
 }
 
+void OptionsPanel::AddRow(Row row) {
+    UiButton::Look look = UiButton::Look::Of("", "", row.caption());
+    look.fontSize = 40;
+    look.fill = platform::Color::Rgb(0x4a6fa5);
+    const float y = FIRST_ROW_Y - ROW_STEP * static_cast<float>(rows_.size());
+    buttons_.push_back(AddButton(card, row.name, ROW, look, {0, y, 0}, [this, action = row.action] {
+        action();
+        Refresh();
+    }));
+    rows_.push_back(std::move(row));
+    Relayer();
+}
+
 void OptionsPanel::Build() {
-    rows_ = {{"numbers", &NotationCaption, [this] { NextNotation(); }},
-             {"export", [] { return std::string("Export save"); }, [this] { ExportSave(); }},
-             {"import", [] { return std::string("Import save"); }, [this] { ImportSave(); }}};
-    rows_.insert(rows_.end(), extraRows.begin(), extraRows.end());
-    float y = FIRST_ROW_Y;
-    for (const Row& row : rows_) {
-        UiButton::Look look = UiButton::Look::Of("", "", row.caption());
-        look.fontSize = 40;
-        look.fill = platform::Color::Rgb(0x4a6fa5);
-        buttons_.push_back(AddButton(card, row.name, ROW, look, {0, y, 0}, [this, action = row.action] {
-            action();
-            Refresh();
-        }));
-        y -= ROW_STEP;
-    }
+    AddRow({"numbers", &NotationCaption, [this] { NextNotation(); }});
+    AddRow({"export", [] { return std::string("Export save"); }, [this] { ExportSave(); }});
+    AddRow({"import", [] { return std::string("Import save"); }, [this] { ImportSave(); }});
     AddCloseButton([this] { Close(); });
     GetScene().Dump().Add(*this, "settings", [this] { return Describe(); });
 }

@@ -24,8 +24,8 @@ class OptionsPanel : public HomePanel {
         std::function<std::string()> caption;
         std::function<void()> action;
     };
-    // Rows the scene adds beside the panel's own (pages, save tools); before creation.
-    std::vector<Row> extraRows;
+    // Adds a row under the last one (the scene adds its pages this way).
+    void AddRow(Row row);
 
     // Puts every stored choice into effect (at start and after an import).
     static void ApplyStored();

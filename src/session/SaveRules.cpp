@@ -122,6 +122,11 @@ std::optional<std::string> SaveRules::Problem(const std::string& key, const std:
         return CheckAmount(text, 0);
     }
     if (StartsWith(key, "numof_enter_scene_")) return CheckInt(text, 0, NO_LIMIT);
+    if (StartsWith(key, "stat_")) {
+        const auto count = CPrefStore::ParseDouble(text);
+        if (!count || !std::isfinite(*count) || *count < 0) return "is not a count";
+        return std::nullopt;
+    }
     if (IsTimeKey(key)) {
         if (text.empty()) return std::nullopt;  // never stamped
         const auto time = CPrefStore::ParseDouble(text);
