@@ -47,6 +47,8 @@
 #include "economy/ShopDialog.h"
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
+#include "session/Achievements.h"
+#include "session/AchievementsPage.h"
 #include "session/OptionsPanel.h"
 #include "session/Statistics.h"
 #include "session/StatisticsPage.h"
@@ -55,6 +57,7 @@
 // The new-player guide.
 #include "guide/GuideManager.h"
 #include "board/MergeAll.h"
+#include "board/TrashBin.h"
 
 using namespace platform;
 
@@ -397,8 +400,10 @@ void HomeScene::BuildBottomBar(Scene& scene, HomeController& home) {
 
     // Where the bin stands: a weapon dropped near it is sold. It stays put
     // (and findable by name) while the bars slide over it.
-    auto* bin = scene.CreateUi<Object>(nullptr, "trash");
+    auto* bin = scene.CreateUi<TrashBin>(nullptr);
     bin->localPosition = {0, BAR_Y, 0};
+    // Above the bars: it answers a tap only while a weapon is picked up.
+    UiLook::SetLayerOrder(*bin, 60);
     home.deleteBin = bin;
 }
 
@@ -482,7 +487,7 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
         home.RegisterPanel(panel);
         panel->SetActive(false);
     }
-    BuildOptions(scene, home);
+    BuildOptions(scene, home, contentDir);
     scene.Dump().Add(*home.offEarning, "offline", [panel = home.offEarning] { return panel->Describe(); });
     scene.Dump().Add(*home.levelBonus, "levelBonus", [panel = home.levelBonus] { return panel->Describe(); });
     scene.Dump().Add(*home.career, "career", [panel = home.career] { return panel->Describe(); });
@@ -490,16 +495,25 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
 
 // ---- Options -------------------------------------------------------------------
 
-void HomeScene::BuildOptions(Scene& scene, HomeController& home) {
+void HomeScene::BuildOptions(Scene& scene, HomeController& home, const std::string& contentDir) {
     auto* statistics = scene.Create<Statistics>(nullptr);
     auto* stats = scene.CreateUi<StatisticsPage>(nullptr);
     stats->statistics = statistics;
+    auto* achievements = scene.Create<Achievements>(nullptr);
+    achievements->list = Achievements::Load(contentDir + "/achievements.json");
+    achievements->statistics = statistics;
+    auto* achievementsPage = scene.CreateUi<AchievementsPage>(nullptr);
+    achievementsPage->achievements = achievements;
     auto* options = scene.CreateUi<OptionsPanel>(nullptr);
     // The pages open over the options page and go back to it.
     options->AddRow({"stats", [] { return std::string("Statistics"); }, [h = Handle<StatisticsPage>(stats)] {
                          if (h) h->SetActive(true);
                      }});
-    for (Object* panel : std::initializer_list<Object*>{options, stats}) {
+    options->AddRow({"achievements", [] { return std::string("Achievements"); },
+                     [h = Handle<AchievementsPage>(achievementsPage)] {
+                         if (h) h->SetActive(true);
+                     }});
+    for (Object* panel : std::initializer_list<Object*>{options, stats, achievementsPage}) {
         home.RegisterPanel(panel);
         panel->SetActive(false);
     }

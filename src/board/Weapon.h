@@ -34,6 +34,13 @@ class Weapon : public platform::Object {
     static constexpr float DROP_REACH = 1.0f;
     static constexpr float MERGE_DELAY = 0.5f;
 
+    // Tap to pick, tap to place: the weapon picked up, waiting for its place.
+    static inline platform::Handle<Weapon> picked;
+    // Puts the picked weapon down where `target` stands, by the rules of a
+    // drop there (merge, swap, socket, bin); false when none is picked.
+    static bool PlacePickedAt(const platform::Object& target);
+    static void DropPicked();
+
     // Argument: the level of the pair merged.
     static inline Multicast<int> onMerged;
     // Argument: the level of the weapon sold in the trash bin.
@@ -111,6 +118,8 @@ class Weapon : public platform::Object {
 
   private:
     bool CanBeDragged() const;
+    void OnTap();
+    void Lift();
     void SetDrawOrder(int order);
     void ReleaseOnBoard();
     void FinishRelease();
@@ -120,4 +129,5 @@ class Weapon : public platform::Object {
 
     std::string art_;
     int id_;
+    bool dragged_ = false;  // since the last press
 };

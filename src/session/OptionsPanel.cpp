@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "board/Weapon.h"
 #include "economy/TrimNumberText.h"
+#include "platform/Label.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 #include "session/CUtils.h"
 #include "session/HomeController.h"
 #include "session/PlayerSettings.h"
@@ -39,6 +42,8 @@ OptionsPanel::OptionsPanel() : HomePanel(NAME, CARD, "OPTIONS") {}
 
 void OptionsPanel::ApplyStored() {
     TrimNumberText::SetNotation(PlayerSettings::GetNotation());
+    platform::Label::textScale = PlayerSettings::TextScale();
+    platform::Tweens::reducedMotion = PlayerSettings::IsReducedMotion();
 }
 
 std::string OptionsPanel::NotationCaption() {
@@ -118,6 +123,27 @@ void OptionsPanel::AddRow(Row row) {
 
 void OptionsPanel::Build() {
     AddRow({"numbers", &NotationCaption, [this] { NextNotation(); }});
+    AddRow({"text-size",
+            [] {
+                constexpr const char* SIZES[PlayerSettings::TEXT_SIZES] = {"normal", "large", "largest"};
+                return std::string("Text size: ") + SIZES[PlayerSettings::GetTextSize()];
+            },
+            [] {
+                PlayerSettings::SetTextSize((PlayerSettings::GetTextSize() + 1) % PlayerSettings::TEXT_SIZES);
+                ApplyStored();
+            }});
+    AddRow({"motion",
+            [] { return std::string(PlayerSettings::IsReducedMotion() ? "Motion: reduced" : "Motion: full"); },
+            [] {
+                PlayerSettings::SetReducedMotion(!PlayerSettings::IsReducedMotion());
+                ApplyStored();
+            }});
+    AddRow({"tap-to-place",
+            [] { return std::string(PlayerSettings::IsTapToPlace() ? "Moving: tap, then tap" : "Moving: drag"); },
+            [] {
+                PlayerSettings::SetTapToPlace(!PlayerSettings::IsTapToPlace());
+                Weapon::DropPicked();
+            }});
     AddRow({"export", [] { return std::string("Export save"); }, [this] { ExportSave(); }});
     AddRow({"import", [] { return std::string("Import save"); }, [this] { ImportSave(); }});
     AddCloseButton([this] { Close(); });
@@ -150,5 +176,6 @@ nlohmann::json OptionsPanel::Describe() const {
             {"textSize", PlayerSettings::GetTextSize()},
             {"reducedMotion", PlayerSettings::IsReducedMotion()},
             {"tapToPlace", PlayerSettings::IsTapToPlace()},
+            {"picked", Weapon::picked ? nlohmann::json(Weapon::picked->Id()) : nlohmann::json()},
             {"autoMerge", PlayerSettings::IsAutoMerge()}};
 }

@@ -36,7 +36,7 @@ void PlayerSettings::SetTextSize(int step) {
     CPrefStore::SetInt(TEXT_SIZE_KEY, std::clamp(step, 0, TEXT_SIZES - 1));
 }
 float PlayerSettings::TextScale(int step) {
-    constexpr float SCALES[TEXT_SIZES] = {1.f, 1.15f, 1.3f};
+    constexpr float SCALES[TEXT_SIZES] = {1.f, 1.1f, 1.2f};
     return SCALES[std::clamp(step, 0, TEXT_SIZES - 1)];
 }
 

@@ -122,7 +122,7 @@ std::optional<std::string> SaveRules::Problem(const std::string& key, const std:
         return CheckAmount(text, 0);
     }
     if (StartsWith(key, "numof_enter_scene_")) return CheckInt(text, 0, NO_LIMIT);
-    if (StartsWith(key, "stat_")) {
+    if (StartsWith(key, "stat_") || StartsWith(key, "achievement_")) {
         const auto count = CPrefStore::ParseDouble(text);
         if (!count || !std::isfinite(*count) || *count < 0) return "is not a count";
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "board/Weapon.h"
 #include "economy/CurrencyController.h"
+#include "firing/WallManager.h"
 #include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
 #include "session/CPrefStore.h"
@@ -27,13 +28,13 @@ void Statistics::KeepHighest(const std::string& key, double value) {
     if (std::isfinite(value) && value > Get(key)) CPrefStore::SetString(key, CPrefStore::DoubleToText(value));
 }
 
-int Statistics::WallsBroken() {
-    return std::max(0, Dravik::Utils::GetWallLevel());
+double Statistics::WallsBroken() {
+    return Get(WALLS);
 }
 
 std::vector<std::pair<int, double>> Statistics::TenthWalls() {
     std::vector<std::pair<int, double>> out;
-    for (int wall = WALL_STEP; wall <= WallsBroken(); wall += WALL_STEP) {
+    for (int wall = WALL_STEP; wall <= static_cast<int>(WallsBroken()); wall += WALL_STEP) {
         const std::string key = WALL_PREFIX + std::to_string(wall);
         if (CPrefStore::HasKey(key)) out.emplace_back(wall, Get(key));
     }
@@ -42,6 +43,10 @@ std::vector<std::pair<int, double>> Statistics::TenthWalls() {
 
 void Statistics::OnCreated() {
     played_ = Get(PLAYED);
+    // A game from before the count: its walls so far are its wall level.
+    if (!CPrefStore::HasKey(WALLS) && Dravik::Utils::GetWallLevel() > 0)
+        CPrefStore::SetString(WALLS, CPrefStore::DoubleToText(Dravik::Utils::GetWallLevel()));
+    WallManager::onWallBroken.Add(*this, [] { Add(WALLS, 1); });
     Weapon::onMerged.Add(*this, [](int) { Add(MERGES, 1); });
     Weapon::onSold.Add(*this, [](int) { Add(SOLD, 1); });
     HomeController::onWeaponBought.Add(*this, [](int) { Add(BOUGHT, 1); });
@@ -54,7 +59,7 @@ void Statistics::OnCreated() {
 }
 
 void Statistics::CheckWalls() {
-    const int walls = WallsBroken();
+    const int walls = static_cast<int>(WallsBroken());
     if (wallsSeen_ < 0) wallsSeen_ = walls;
     // Walls broken in this run are stamped with the time they took; those
     // from before the statistics existed are left without one.

@@ -18,6 +18,7 @@ class Statistics : public platform::Object {
     static constexpr int WALL_STEP = 10;           // the walls whose time is kept: 10, 20, 30, ...
 
     static constexpr const char* PLAYED = "stat_played";
+    static constexpr const char* WALLS = "stat_walls";
     static constexpr const char* MERGES = "stat_merges";
     static constexpr const char* BOUGHT = "stat_bought";
     static constexpr const char* SOLD = "stat_sold";
@@ -32,7 +33,8 @@ class Statistics : public platform::Object {
     static double Get(const std::string& key);
     static void Add(const std::string& key, double amount);
     static void KeepHighest(const std::string& key, double value);
-    static int WallsBroken();
+    // Counted apart from the wall level, which stops at the table's last wall.
+    static double WallsBroken();
     // The time played when each tenth wall was reached, walls in order.
     static std::vector<std::pair<int, double>> TenthWalls();
     // The time played, this second included.
@@ -47,5 +49,5 @@ class Statistics : public platform::Object {
     void CheckWalls();
     double played_ = 0;
     double sinceWrite_ = 0;
-    int wallsSeen_ = -1;
+    int wallsSeen_ = -1;  // walls broken at the last look
 };

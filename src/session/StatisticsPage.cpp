@@ -65,7 +65,7 @@ void StatisticsPage::Build() {
 void StatisticsPage::Fill() {
     const double played = statistics ? statistics->Played() : Statistics::Get(Statistics::PLAYED);
     const double numbers[ROWS] = {0,
-                                  static_cast<double>(Statistics::WallsBroken()),
+                                  Statistics::WallsBroken(),
                                   Statistics::Get(Statistics::MERGES),
                                   Statistics::Get(Statistics::BOUGHT),
                                   Statistics::Get(Statistics::SOLD),

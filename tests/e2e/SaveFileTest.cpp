@@ -113,10 +113,10 @@ TEST_F(SaveFileTest, ABadFileIsRefusedWithOneLineAndChangesNothing) {
     const auto missing = RunGame("--import " + dir.File("nowhere.json") + " --data-dir " + dir.File("a"));
     EXPECT_EQ(missing.exitCode, 1);
     // Nothing changed: the same store, apart from what the checking run itself
-    // counted (one more start, the time it saw).
+    // counted (one more start, the time it saw and played).
     auto storeAfter = DumpOf(dir, "a")["store"];
     auto expected = storeBefore;
-    for (const char* key : {"clock_seen", "offline_earning_time", "numof_enter_scene_Home"}) {
+    for (const char* key : {"clock_seen", "offline_earning_time", "numof_enter_scene_Home", "stat_played"}) {
         storeAfter.erase(key);
         expected.erase(key);
     }

@@ -5,6 +5,7 @@
 #include "SessionFixture.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
+#include "platform/Tween.h"
 #include "session/PlayerSettings.h"
 
 namespace {
@@ -55,6 +56,25 @@ TEST_F(Options, EveryNumberOnScreenFollowsTheNotationAndItIsKept) {
     // Other tests in this program expect the default again.
     Dravik::PlayerSettings::SetNotation(TrimNumberText::Notation::Suffix);
     TrimNumberText::SetNotation(TrimNumberText::Notation::Suffix);
+}
+
+TEST_F(Options, TextSizeAndMotionTakeEffectAtOnceAndAreKept) {
+    OpenOptions();
+    const std::pair<float, int> sizes[] = {{1.1f, 1}, {1.2f, 2}, {1.f, 0}, {1.1f, 1}};
+    for (auto [scale, step] : sizes) {
+        Tap("options.text-size");
+        EXPECT_FLOAT_EQ(platform::Label::textScale, scale);
+        EXPECT_EQ(Dump()["settings"]["textSize"], step);
+    }
+    Tap("options.motion");
+    EXPECT_TRUE(platform::Tweens::reducedMotion);
+    Restart();
+    EXPECT_FLOAT_EQ(platform::Label::textScale, 1.1f);
+    EXPECT_TRUE(platform::Tweens::reducedMotion);
+    Dravik::PlayerSettings::SetTextSize(0);
+    Dravik::PlayerSettings::SetReducedMotion(false);
+    platform::Label::textScale = 1;
+    platform::Tweens::reducedMotion = false;
 }
 
 }  // namespace

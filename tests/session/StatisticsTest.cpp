@@ -2,6 +2,7 @@
 
 #include "SessionFixture.h"
 #include "platform/Camera.h"
+#include "session/Achievements.h"
 #include "session/Statistics.h"
 #include "session/StatisticsPage.h"
 
@@ -9,6 +10,12 @@ namespace {
 
 class StatisticsTest : public SessionFixture {
   protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        // Their rubies would count as earned too.
+        if (auto* achievements = dynamic_cast<Achievements*>(GetScene().Find("achievements")))
+            achievements->list.clear();
+    }
     nlohmann::json Stats() { return Dump()["statistics"]; }
     // Carries the weapon of a cell to the trash bin, as a finger does.
     void SellFromCell(int cell) {
@@ -67,9 +74,9 @@ TEST_F(StatisticsTest, ACounterNeverStallsWhereAFloatWould) {
 
 TEST_F(StatisticsTest, EachTenthWallIsStampedWithTheTimeItTook) {
     Wait(1.5);
-    Dravik::Utils::SetWallLevel(10);
+    for (int i = 0; i < 10; ++i) WallManager::onWallBroken.Raise();
     Wait(1.5);
-    Dravik::Utils::SetWallLevel(21);  // two walls at once: 20 is stamped too, 30 is not reached
+    for (int i = 0; i < 11; ++i) WallManager::onWallBroken.Raise();  // 20 is stamped too, 30 not reached
     Wait(1.5);
     const auto walls = Stats()["tenthWalls"];
     ASSERT_EQ(walls.size(), 2u);
@@ -77,6 +84,7 @@ TEST_F(StatisticsTest, EachTenthWallIsStampedWithTheTimeItTook) {
     EXPECT_EQ(walls[1]["wall"], 20);
     EXPECT_GT(walls[0]["played"].get<double>(), 1);
     EXPECT_GT(walls[1]["played"], walls[0]["played"]);
+    EXPECT_EQ(Stats()["wallsBroken"], 21);
 }
 
 TEST(StatisticsPageText, DurationsReadAsAPlayerSaysThem) {
