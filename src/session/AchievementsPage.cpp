@@ -7,9 +7,7 @@
 #include "platform/Scene.h"
 #include "session/Achievements.h"
 #include "session/StatisticsPage.h"
-#include "shell/Haptics.h"
 #include "shell/MyButton.h"
-#include "shell/Sound.h"
 
 namespace {
 
@@ -85,7 +83,5 @@ void AchievementsPage::OnEnable() {
 }
 
 void AchievementsPage::OnBackKey() {
-    Haptics::Selection();
-    if (Sound::instance) Sound::instance->PlayButton();
-    SetActive(false);
+    CloseSelf();
 }

@@ -15,10 +15,8 @@
 #include "shell/DialogController.h"
 #include "shell/SceneLoader.h"
 #include "shell/Toast.h"
-#include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/PauseDialog.h"
-#include "shell/Sound.h"
 
 using Dravik::PlayerSettings;
 using Dravik::SaveFile;
@@ -166,9 +164,7 @@ void OptionsPanel::Open() {
 }
 
 void OptionsPanel::Close() {
-    Haptics::Selection();
-    if (Sound::instance) Sound::instance->PlayButton();
-    SetActive(false);
+    CloseSelf();
 }
 
 nlohmann::json OptionsPanel::Describe() const {

@@ -8,8 +8,6 @@
 #include "platform/Scene.h"
 #include "session/CPrefStore.h"
 #include "session/Statistics.h"
-#include "shell/Haptics.h"
-#include "shell/Sound.h"
 
 namespace {
 
@@ -100,7 +98,5 @@ void StatisticsPage::Update(float dt) {
 }
 
 void StatisticsPage::OnBackKey() {
-    Haptics::Selection();
-    if (Sound::instance) Sound::instance->PlayButton();
-    SetActive(false);
+    CloseSelf();
 }

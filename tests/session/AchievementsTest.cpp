@@ -78,10 +78,7 @@ TEST_F(AchievementsTest, OneReachedIsPaidKeptAndToldOneAtATime) {
 }
 
 TEST_F(AchievementsTest, ThePageListsThemAPageAtATime) {
-    Tap("settings");
-    Wait(0.6);
-    Tap("pause.options");
-    Wait(0.6);
+    OpenOptions();
     Tap("options.achievements");
     Wait(0.3);
     EXPECT_NE(Dump()["panels"].dump().find("achievements"), std::string::npos);

@@ -12,12 +12,6 @@ namespace {
 
 class Options : public SessionFixture {
   protected:
-    void OpenOptions() {
-        Tap("settings");
-        Wait(0.6);
-        Tap("pause.options");
-        Wait(0.6);
-    }
     std::string CoinCounter() {
         auto* text = dynamic_cast<TrimNumberText*>(GetScene().Find("coin-balance")->FindChild("value"));
         return text ? platform::Label::PlainText(text->GetText()) : "";

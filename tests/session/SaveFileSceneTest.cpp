@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 class SaveTools : public SessionFixture {
   protected:
-    void OpenOptions() {
-        Tap("settings");
-        Wait(0.6);
-        Tap("pause.options");
-        Wait(0.6);
-    }
     fs::path DataDir() { return SaveFile::DataDir(); }
     float Coins() { return CurrencyController::GetBalance(CurrencyController::COIN); }
 };
