@@ -55,11 +55,13 @@ std::vector<std::pair<Weapon*, Weapon*>> MergeAll::FreePairs(bool newLevels) {
     HomeController* home = HomeController::instance;
     if (!home || !home->mergingManager) return {};
     const int topLevel = static_cast<int>(home->weaponTemplates.size());
+    // The weapon in the player's hand (dragged, or picked up to be placed) stays theirs.
     const platform::Object* held = home->GetScene().PointerOwner();
     std::map<int, std::vector<Weapon*>> byLevel;
     for (MergingPlace* place : home->mergingManager->places) {
         Weapon* weapon = place->GetWeapon();
-        if (!weapon || weapon->shooting || weapon->isMerging || weapon == held) continue;
+        if (!weapon || weapon->shooting || weapon->isMerging || weapon == held || weapon == Weapon::picked.Get())
+            continue;
         if (weapon->level >= topLevel) continue;
         if (!newLevels && weapon->level + 1 > Utils::GetUnlockedWeaponLevel()) continue;
         byLevel[weapon->level].push_back(weapon);

@@ -59,6 +59,19 @@ TEST_F(TapToPlace, TheBinSellsAndASecondTapOnTheWeaponPutsItBack) {
     EXPECT_TRUE(Piece(0).is_null());
 }
 
+TEST_F(TapToPlace, MergeAllLeavesThePickedWeaponInTheHand) {
+    const int held = Put(0, 0)->Id();
+    Put(0, 1);
+    Put(0, 2);
+    Tap("cell:0");
+    Wait(0.5);  // the merge-all button shows
+    Tap("merge-all");
+    Wait(1);
+    EXPECT_EQ(Picked(), held);
+    EXPECT_EQ(Piece(0)["id"], held);
+    EXPECT_EQ(Piece(1)["level"], 2);
+}
+
 TEST_F(TapToPlace, OffByDefaultATapPicksNothingAndDragsStillWork) {
     Dravik::PlayerSettings::SetTapToPlace(false);
     Put(0, 0);
