@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "session/CPrefStore.h"
 #include "session/CUtils.h"
 #include "session/GameConfig.h"
+#include "session/SaveFile.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -76,6 +78,7 @@ int App::Main(int argc, char** argv) {
     if (options->scriptText.empty() && options->screenshot.empty()) return WebLoop::Run(*options);
 #endif
     App app(*options);
+    if (!options->exportFile.empty() || !options->importFile.empty()) return app.RunSaveTool();
     if (!app.Start(exitCode)) return exitCode;
     if (!options->scriptText.empty()) {
         auto parsed = Script::Parse(options->scriptText);
@@ -173,6 +176,46 @@ void App::RememberWindowPlace() {
     }
 }
 
+int App::RunSaveTool() {
+    assetsDir_ = FindAssets(options_.assets);
+    wallClock_ = std::make_unique<SystemWallClock>();
+    int exitCode = 0;
+    if (!OpenStore(exitCode)) return exitCode;
+    CPrefStore::useRijndael(true);  // as every scene has it
+    std::string message;
+    const bool done = options_.exportFile.empty() ? Dravik::SaveFile::Import(options_.importFile, message)
+                                                  : Dravik::SaveFile::Export(options_.exportFile, wallClock_->Now(), message);
+    (done ? std::cout : std::cerr) << "breachline: " << message << "\n";
+    return done ? 0 : 1;
+}
+
+namespace {
+
+// The files a store that could not be read was moved aside as.
+std::set<std::filesystem::path> CorruptFiles(const std::filesystem::path& dataDir) {
+    std::set<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
+        if (entry.path().filename().string().rfind(std::string(KeyValueStore::FILE_NAME) + ".corrupt-", 0) == 0)
+            found.insert(entry.path());
+    }
+    return found;
+}
+
+}  // namespace
+
+void App::KeepBackups(bool storeWasUnreadable) {
+    // The files hold plain values, read through the cipher every scene uses.
+    CPrefStore::useRijndael(true);
+    const std::filesystem::path dataDir = store_->FilePath().parent_path();
+    if (storeWasUnreadable) {
+        Dravik::SaveFile::restoreOffer = Dravik::SaveFile::NewestBackup(dataDir);
+        return;  // what is left of it is no day's good state
+    }
+    Dravik::SaveFile::restoreOffer.reset();
+    Dravik::SaveFile::RotateBackups(dataDir, wallClock_->Now());
+}
+
 bool App::OpenStore(int& exitCode) {
     GameConfig config;
     try {
@@ -182,7 +225,9 @@ bool App::OpenStore(int& exitCode) {
         exitCode = 1;
         return false;
     }
-    auto opened = KeyValueStore::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+    const std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    const auto corruptBefore = CorruptFiles(dataDir);
+    auto opened = KeyValueStore::Open(dataDir);
     if (!opened.store) {
         std::cerr << "breachline: " << opened.error << "\n";
         exitCode = 1;
@@ -192,6 +237,7 @@ bool App::OpenStore(int& exitCode) {
     CPrefStore::SetSalts(config.prefsSalt, config.prefsKeySalt);
     CPrefStore::Attach(store_.get());
     CUtils::SetWallClock(wallClock_.get());
+    if (options_.exportFile.empty() && options_.importFile.empty()) KeepBackups(CorruptFiles(dataDir) != corruptBefore);
     analytics_ = std::make_unique<AnalyticsLog>(store_->FilePath().parent_path() / AnalyticsLog::FILE_NAME,
                                                 *wallClock_);
     GTil::settings = {config.remoteTextUrl, store_.get(), {}};
@@ -207,6 +253,9 @@ void App::LoadScene(int index) {
     // starts dark and fades in once it has loaded.
     const bool dark = ScreenFader::instance && ScreenFader::instance->IsDark();
     scene_.reset();
+    // An import asked for in the old scene replaces the store now that
+    // nothing of that scene can write to it any more.
+    Dravik::SaveFile::ApplyPending();
     scene_ = std::make_unique<Scene>(gameClock_);
     scene_->SetBackend(backend_.get(), textures_.get());
     sceneIndex_ = index;
@@ -408,6 +457,7 @@ int App::RunCommands(const std::vector<ScriptCommand>& commands) {
                 if (!Drag(c.from, c.to)) return Missing(c);
                 break;
             case K::KeyBack: Inject({InputEvent::Kind::Back, {}}); break;
+            case K::Key: Inject({InputEvent::Kind::Key, {}, c.key}); break;
             case K::Pause: Pause(true); break;
             case K::Resume: Pause(false); break;
             case K::Quit: Quit(); break;

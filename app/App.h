@@ -36,6 +36,9 @@ public:
     // Sets up the backend and the first scene; false (with a message) on failure.
     bool Start(int& exitCode);
     int RunInteractive();
+    // --export / --import: opens the store alone (no scene), does the one
+    // thing and prints one line; 0 when done, 1 when refused or failed.
+    int RunSaveTool();
     // The commands, then quits; the exit code.
     int RunScript(const std::vector<platform::ScriptCommand>& commands);
     // The commands alone: 0, or the exit code of the one that failed.
@@ -73,6 +76,9 @@ public:
 
 private:
     bool OpenStore(int& exitCode);
+    // After the store opened: the daily backup, and the offer of the newest
+    // one when the store file could not be read.
+    void KeepBackups(bool storeWasUnreadable);
     void RestoreWindowPlace(platform::SdlOptions& sdl) const;
     void RememberWindowPlace();
     static constexpr const char* WINDOW_X = "window_x";

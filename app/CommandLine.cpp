@@ -30,6 +30,13 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     // The bot (see README, "The bot").
     bool bot = false, watchVideos = false;
     std::string play = "30m", breaks, out;
+    auto* exportOption =
+        cli.add_option("--export", o.exportFile, "Write the saved game to FILE (readable JSON) and exit");
+    auto* importOption = cli.add_option("--import", o.importFile,
+                                        "Replace the saved game by FILE (made by --export) and exit; a bad file changes nothing");
+    exportOption->excludes(importOption);
+    exportOption->excludes("--script")->excludes("--screenshot");
+    importOption->excludes("--script")->excludes("--screenshot");
     auto* botFlag = cli.add_flag("--bot", bot, "Let the bot play the game headless and report how it went");
     cli.add_option("--play", play, "Bot: game time to play, e.g. 30m, 5h, 1h30m (default 30m)")->needs(botFlag);
     cli.add_flag("--watch-videos", watchVideos, "Bot: take the video offers (the stand-in completes them)")
@@ -40,7 +47,7 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         ->needs(botFlag);
     cli.add_option("--out", out, "Bot: folder for the report, the samples and the curve (default: a new temp folder)")
         ->needs(botFlag);
-    botFlag->excludes("--script")->excludes("--screenshot");
+    botFlag->excludes("--script")->excludes("--screenshot")->excludes(exportOption)->excludes(importOption);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -19,6 +19,10 @@ struct Options {
     // run starts with the intro; scripted runs (and tests) start at home
     // unless --intro asks for the intro.
     int startScene = 1;
+    // --export FILE / --import FILE: write the saved game to a file, or
+    // replace it with one, and exit.
+    std::string exportFile;
+    std::string importFile;
     // --bot: the game plays itself headless and reports how it went.
     std::optional<BotOptions> bot;
 };

@@ -29,6 +29,7 @@
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
 #include "session/Utils.h"
+#include "shell/MyButton.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"
 // Boosters and the rewarded videos.
@@ -47,9 +48,17 @@
 #include "economy/ShopDialog.h"
 #include "session/CoinRain.h"
 #include "session/OfflineEarning.h"
+#include "session/Achievements.h"
+#include "session/AchievementsPage.h"
+#include "session/OptionsPanel.h"
+#include "session/Statistics.h"
+#include "session/StatisticsPage.h"
 #include "session/RubyShop.h"
+#include "shell/PauseDialog.h"
 // The new-player guide.
 #include "guide/GuideManager.h"
+#include "board/MergeAll.h"
+#include "board/TrashBin.h"
 
 using namespace platform;
 
@@ -72,6 +81,7 @@ HomeController* HomeScene::Build(Scene& scene, const std::string& assetsDir) {
     BuildFiringLine(scene, *home);
     BuildBoard(scene, *home);
     BuildBottomBar(scene, *home);
+    BuildMergeAll(scene, *home);
     BuildPanels(scene, *home, contentDir);
     BuildHelicopter(scene, *home);
     BuildRewardedVideos(scene, *home, contentDir);
@@ -391,9 +401,39 @@ void HomeScene::BuildBottomBar(Scene& scene, HomeController& home) {
 
     // Where the bin stands: a weapon dropped near it is sold. It stays put
     // (and findable by name) while the bars slide over it.
-    auto* bin = scene.CreateUi<Object>(nullptr, "trash");
+    auto* bin = scene.CreateUi<TrashBin>(nullptr);
     bin->localPosition = {0, BAR_Y, 0};
+    // Above the bars: it answers a tap only while a weapon is picked up.
+    UiLook::SetLayerOrder(*bin, 60);
     home.deleteBin = bin;
+}
+
+// ---- Merge all ---------------------------------------------------------------
+
+void HomeScene::BuildMergeAll(Scene& scene, HomeController&) {
+    // In the strip between the per-second totals and the board's top row.
+    constexpr float STRIP_Y = 29;
+    constexpr Vec2 SIZE{230, 60};
+    auto* merger = scene.Create<MergeAll>(nullptr);
+    auto* holder = scene.CreateUi<Object>(nullptr, "merge-buttons");
+    holder->localPosition = {0, STRIP_Y, 0};
+    UiButton::Look look = UiButton::Look::Of("", "", "Merge all");
+    look.fontSize = 32;
+    look.fill = Color::Rgb(0x2f9e44);
+    auto* button = scene.Create<MyButton>(holder, "merge-all", SIZE, look);
+    button->localPosition = {400, 0, 0};
+    button->onClick.Add([merger] { merger->OnMergeAllClick(); });
+    UiButton::Look autoLook = UiButton::Look::Of("", "", MergeAll::SwitchText(false));
+    autoLook.fontSize = 32;
+    autoLook.fill = Color::Rgb(0x33415c);
+    auto* toggle = scene.Create<MyButton>(holder, "auto-merge", SIZE, autoLook);
+    toggle->localPosition = {-400, 0, 0};
+    toggle->onClick.Add([merger] { merger->ToggleAutoMerge(); });
+    button->SetActive(false);
+    toggle->SetActive(false);
+    merger->button = button;
+    merger->autoSwitch = toggle;
+    UiLook::SetLayerOrder(*holder, 40);
 }
 
 // ---- Panels ------------------------------------------------------------------
@@ -450,9 +490,42 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
     }
     // What a prize, a video or a sale just paid, over every panel.
     scene.CreateUi<RewardPopup>(nullptr);
+    BuildOptions(scene, home, contentDir);
     scene.Dump().Add(*home.offEarning, "offline", [panel = home.offEarning] { return panel->Describe(); });
     scene.Dump().Add(*home.levelBonus, "levelBonus", [panel = home.levelBonus] { return panel->Describe(); });
     scene.Dump().Add(*home.career, "career", [panel = home.career] { return panel->Describe(); });
+}
+
+// ---- Options -------------------------------------------------------------------
+
+void HomeScene::BuildOptions(Scene& scene, HomeController& home, const std::string& contentDir) {
+    auto* statistics = scene.Create<Statistics>(nullptr);
+    auto* stats = scene.CreateUi<StatisticsPage>(nullptr);
+    stats->statistics = statistics;
+    auto* achievements = scene.Create<Achievements>(nullptr);
+    achievements->list = Achievements::Load(contentDir + "/achievements.json");
+    achievements->statistics = statistics;
+    auto* achievementsPage = scene.CreateUi<AchievementsPage>(nullptr);
+    achievementsPage->achievements = achievements;
+    auto* options = scene.CreateUi<OptionsPanel>(nullptr);
+    // The pages open over the options page and go back to it.
+    options->AddRow({"stats", [] { return std::string("Statistics"); }, [h = Handle<StatisticsPage>(stats)] {
+                         if (h) h->SetActive(true);
+                     }});
+    options->AddRow({"achievements", [] { return std::string("Achievements"); },
+                     [h = Handle<AchievementsPage>(achievementsPage)] {
+                         if (h) h->SetActive(true);
+                     }});
+    for (Object* panel : std::initializer_list<Object*>{options, stats, achievementsPage}) {
+        home.RegisterPanel(panel);
+        panel->SetActive(false);
+    }
+    OptionsPanel::ApplyStored();
+    // Once the scene stands, so the question is not lost under its first panels.
+    scene.Tasks().Schedule(home, 0.5, [] { OptionsPanel::OfferRestore(); });
+    PauseDialog::openOptions = [h = Handle<OptionsPanel>(options)] {
+        if (h) h->Open();
+    };
 }
 
 // ---- Helicopter ----------------------------------------------------------------

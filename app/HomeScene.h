@@ -21,7 +21,9 @@ private:
     static void BuildFiringLine(platform::Scene& scene, HomeController& home);
     static void BuildBoard(platform::Scene& scene, HomeController& home);
     static void BuildBottomBar(platform::Scene& scene, HomeController& home);
+    static void BuildMergeAll(platform::Scene& scene, HomeController& home);
     static void BuildPanels(platform::Scene& scene, HomeController& home, const std::string& contentDir);
+    static void BuildOptions(platform::Scene& scene, HomeController& home, const std::string& contentDir);
     static void BuildHelicopter(platform::Scene& scene, HomeController& home);
     static void BuildRewardedVideos(platform::Scene& scene, HomeController& home, const std::string& contentDir);
     static void BuildGuide(platform::Scene& scene, HomeController& home);

@@ -237,11 +237,33 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
     }
 }
 
+Bot::AchievementPace Bot::PaceOf(const nlohmann::json& achievements) {
+    AchievementPace pace;
+    const auto list = achievements.value("list", nlohmann::json::array());
+    pace.count = static_cast<int>(list.size());
+    for (const auto& a : list) {
+        if (a.contains("reachedAt") && a["reachedAt"].is_number()) pace.times.push_back(a["reachedAt"].get<double>());
+    }
+    std::sort(pace.times.begin(), pace.times.end());
+    double last = 0;
+    for (double t : pace.times) {
+        if (t - last > pace.longestWait) {
+            pace.longestWait = t - last;
+            pace.waitFrom = last;
+        }
+        last = t;
+    }
+    return pace;
+}
+
 void Bot::Finish(const BotView& view, double now) {
     if (record_.Samples().empty() || record_.Samples().back().time < now) {
         record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
                      view.rubies});
     }
+    nlohmann::json achievements = nlohmann::json::object();
+    if (app_) achievements = app_->CurrentScene().Dump().Build().value("achievements", nlohmann::json::object());
+    const AchievementPace pace = PaceOf(achievements);
     if (app_) {
         // The last screen, for a closer look at how the run ended.
         app_->CurrentScene().Dump().Write((fs::path(bot_.outDir) / "final-state.json").string());
@@ -271,6 +293,9 @@ void Bot::Finish(const BotView& view, double now) {
                            BotOptions::FormatDuration(record_.LongestRubyWait(firstHours)));
     summary += fmt::format("also:               {} merges, {} sold, {} dismantled, {} videos, {} breaks\n",
                            t.merges, t.trashed, t.dismantled, t.videos, breaksTaken_);
+    summary += fmt::format("achievements:       {} of {}, one every {} (longest wait {}, from {})\n", pace.times.size(),
+                           pace.count, pace.times.empty() ? "-" : BotOptions::FormatDuration(now / pace.times.size()),
+                           BotOptions::FormatDuration(pace.longestWait), BotOptions::FormatDuration(pace.waitFrom));
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
     std::cout << "\n"
               << table << "\n"
@@ -311,6 +336,8 @@ void Bot::Finish(const BotView& view, double now) {
           {"rubyWeapons", t.rubyWeapons}}},
         {"videos", t.videos},
         {"rubySpendsFirstHour", record_.RubySpends(3600)},
-        {"longestRubyWait", record_.LongestRubyWait(firstHours)}};
+        {"longestRubyWait", record_.LongestRubyWait(firstHours)},
+        {"achievements", {{"reached", pace.times.size()}, {"count", pace.count}, {"reachedAt", pace.times},
+                          {"longestWait", pace.longestWait}}}};
     WriteFile(out / "summary.json", json.dump(2) + "\n");
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "bot/BotBrain.h"
@@ -42,6 +43,15 @@ class Bot {
     void TakeBreak();
     void Note(const BotView& view, const nlohmann::json& dump, double now);
     void Finish(const BotView& view, double now);
+    // When the achievements were reached (time played), and the longest
+    // wait for one, from the game's own list.
+    struct AchievementPace {
+        int count = 0;
+        std::vector<double> times;
+        double longestWait = 0;
+        double waitFrom = 0;
+    };
+    static AchievementPace PaceOf(const nlohmann::json& achievements);
     double ThinkTime();
 
     Options options_;

@@ -5,22 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "bot/BotOptions.h"
+#include "economy/TrimNumberText.h"
+#include "platform/Label.h"
 
 namespace {
 
-// Numbers with the game's suffixes (12.3K, 4.5M), so the table reads like the screen.
+// Numbers as the screen writes them with its default suffixes (12.3K, 4.5M,
+// and past 1000W the exponent form), so the table reads like the game.
 std::string Short(double value) {
-    static const char* const SUFFIXES[] = {"", "K", "M", "B", "T", "Q", "W"};
-    size_t step = 0;
-    while (std::abs(value) >= 1000 && step + 1 < std::size(SUFFIXES)) {
-        value /= 1000;
-        ++step;
-    }
-    if (std::abs(value) >= 1000) return fmt::format("{:.2e}{}", value, SUFFIXES[step]);
-    if (step == 0) return fmt::format("{:.0f}", value);
-    return fmt::format("{:.1f}{}", value, SUFFIXES[step]);
+    if (!(std::abs(value) < std::numeric_limits<float>::max())) return fmt::format("{:.2e}", value);
+    return platform::Label::PlainText(
+        TrimNumberText::Format(static_cast<float>(value), TrimNumberText::Notation::Suffix));
 }
 
 }  // namespace

@@ -10,6 +10,14 @@ MergingPlace::MergingPlace(std::string regularArt, std::string highlightedArt)
       regular(std::move(regularArt)),
       highlighted(std::move(highlightedArt)) {}
 
+bool MergingPlace::OnPress(const platform::PointerEvent&) {
+    return Weapon::picked.Get() != nullptr;
+}
+
+void MergingPlace::OnClick(const platform::PointerEvent&) {
+    Weapon::PlacePickedAt(*this);
+}
+
 namespace {
 
 // A piece destroyed this frame is still a child until the end of the frame;
@@ -60,6 +68,10 @@ void MergingPlace::CheckAutoOpenCrate() {
 }
 
 void MergingPlace::Update(float dt) {
+    // A cell is a target only while a weapon waits to be put down: otherwise
+    // it would stand over its own crate's taps.
+    const float reach = Weapon::picked ? SIZE : 0.f;
+    if (hitSize.x != reach) hitSize = {reach, reach};
     if (!IsHighlighted()) return;
     // A partner cell breathes gently so it reads as "drop here".
     glow_ += dt;

@@ -31,6 +31,9 @@ class MergingPlace : public platform::Sprite {
     void CheckAutoOpenCrate();
 
     void Update(float dt) override;
+    // A tap on the cell puts down the weapon picked up (tap to place).
+    bool OnPress(const platform::PointerEvent&) override;
+    void OnClick(const platform::PointerEvent&) override;
 
   private:
     float glow_ = 0;  // a slow pulse while highlighted

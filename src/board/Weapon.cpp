@@ -15,6 +15,7 @@
 #include "platform/Sprite.h"
 #include "session/Const.h"
 #include "session/HomeController.h"
+#include "session/PlayerSettings.h"
 #include "session/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
@@ -94,6 +95,7 @@ bool Weapon::CanBeDragged() const {
 
 bool Weapon::OnPress(const platform::PointerEvent&) {
     if (!CanBeDragged()) return false;
+    dragged_ = false;
     // A weapon still sliding from a swap is caught where it is.
     GetScene().GetTweens().Kill(*this);
     return true;
@@ -101,7 +103,13 @@ bool Weapon::OnPress(const platform::PointerEvent&) {
 
 void Weapon::OnDrag(const platform::PointerEvent& event) {
     if (!CanBeDragged()) return;
+    dragged_ = true;
+    if (picked.Get() == this) picked.Reset();  // carried now, not waiting
     SetWorldPosition({event.world.x, event.world.y, 0});
+    Lift();
+}
+
+void Weapon::Lift() {
     SetDrawOrder(DRAG_DRAW_ORDER);
     // Over the trash bar that slides up under it: the player sees what is sold.
     drawOverUi = true;
@@ -124,10 +132,50 @@ void Weapon::OnRelease(const platform::PointerEvent&) {
         // A panel came up under the drag: the piece goes back to its cell
         // rather than stay where the finger left it.
         if (!shooting && mergingPlace) SnapInto(*mergingPlace);
-    } else if (!shooting) {
-        ReleaseOnBoard();
+        return;
     }
+    if (!dragged_ && Dravik::PlayerSettings::IsTapToPlace()) {
+        OnTap();
+        return;
+    }
+    if (!shooting) ReleaseOnBoard();
     FinishRelease();
+}
+
+// ---- Tap to pick, tap to place -------------------------------------------------
+
+void Weapon::OnTap() {
+    Weapon* held = picked.Get();
+    if (held == this) {
+        DropPicked();
+    } else if (held) {
+        PlacePickedAt(*this);
+    } else {
+        // Held up where it is, as at the start of a drag.
+        picked = this;
+        Lift();
+    }
+}
+
+void Weapon::DropPicked() {
+    Weapon* held = picked.Get();
+    picked.Reset();
+    if (held) held->FinishRelease();
+}
+
+bool Weapon::PlacePickedAt(const platform::Object& target) {
+    Weapon* held = picked.Get();
+    if (!held) return false;
+    picked.Reset();
+    HomeController* home = HomeController::instance;
+    if (held->isMerging || held->shooting || (home && home->IsDialogShowed())) {
+        held->FinishRelease();
+        return true;
+    }
+    held->SetWorldPosition(BinWorldPosition(target));
+    held->ReleaseOnBoard();
+    held->FinishRelease();
+    return true;
 }
 
 void Weapon::ReleaseOnBoard() {
@@ -197,7 +245,8 @@ void Weapon::ReleaseOnBoard() {
 }
 
 Vec3 Weapon::BinWorldPosition(const platform::Object& bin) {
-    // The bin sits in the bottom bar, on the UI layer; measure in world units.
+    // The bin sits in the bottom bar, on the UI layer; measure in world units
+    // (this serves any target of a tap-to-place too).
     const Vec3 p = bin.WorldPosition();
     if (bin.GetLayer() == platform::Layer::World) return p;
     return platform::Camera::FromCanvas(platform::Layer::World,
@@ -238,6 +287,7 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
     }
     PlayAnimation("Merge");
     Haptics::Light();
+    onMerged.Raise(level);
 
     isMerging = true;
     mergeInto = &cell;
@@ -259,6 +309,12 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
                     });
     (void)home;
     UnlockNewWeapon();
+}
+
+void Weapon::MergeWith(Weapon& other) {
+    if (!other.mergingPlace) return;
+    SetWorldPosition(other.mergingPlace->WorldPosition());
+    Merge(other, *other.mergingPlace);
 }
 
 void Weapon::UnlockNewWeapon() {

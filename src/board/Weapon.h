@@ -13,6 +13,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Object.h"
+#include "shell/Multicast.h"
 #include "session/WeaponTemplate.h"
 
 namespace platform {
@@ -33,6 +34,18 @@ class Weapon : public platform::Object {
     static constexpr float DROP_REACH = 1.0f;
     static constexpr const char* WORN_SOCKET_MESSAGE = "Tap the socket to reload its weapon first!";
     static constexpr float MERGE_DELAY = 0.5f;
+
+    // Tap to pick, tap to place: the weapon picked up, waiting for its place.
+    static inline platform::Handle<Weapon> picked;
+    // Puts the picked weapon down where `target` stands, by the rules of a
+    // drop there (merge, swap, socket, bin); false when none is picked.
+    static bool PlacePickedAt(const platform::Object& target);
+    static void DropPicked();
+
+    // Argument: the level of the pair merged.
+    static inline Multicast<int> onMerged;
+    // Argument: the level of the weapon sold in the trash bin.
+    static inline Multicast<int> onSold;
 
     // Makes the piece from its level's template.
     explicit Weapon(const WeaponTemplate& weaponTemplate);
@@ -80,6 +93,8 @@ class Weapon : public platform::Object {
     void OnDrag(const platform::PointerEvent& event) override;
     void OnRelease(const platform::PointerEvent& event) override;
 
+    // Merges this weapon into its twin's cell, as a drop on the twin does.
+    void MergeWith(Weapon& other);
     void UnlockNewWeapon();
     void MoveToPlace(MergingPlace* newPlace);
     // The piece's animation states: "Merge" (merged away) and "MergeDone"
@@ -108,6 +123,8 @@ class Weapon : public platform::Object {
 
   private:
     bool CanBeDragged() const;
+    void OnTap();
+    void Lift();
     void SetDrawOrder(int order);
     void ReleaseOnBoard();
     void FinishRelease();
@@ -117,4 +134,5 @@ class Weapon : public platform::Object {
 
     std::string art_;
     int id_;
+    bool dragged_ = false;  // since the last press
 };

@@ -213,6 +213,7 @@ void Weapon::DismantleWeapon(bool isRefund) {
     Haptics::Warning();
     if (isRefund) {
         CurrencyController::CreditBalance(CurrencyController::COIN, Utils::GetPrice(level - 1) * 0.5f);
+        onSold.Raise(level);
     }
     if (shooting) {
         if (WeaponSocket* socket = weaponSocket.Get()) socket->PickWeapon();

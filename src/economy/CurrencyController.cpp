@@ -50,6 +50,7 @@ void CurrencyController::CreditBalance(int index, float value) {
     SetBalance(index, GetBalance(index) + value);
     onBalanceChanged.Raise(index);
     onBalanceIncreased.Raise(value);
+    onAmountMoved.Raise(index, value);
 }
 
 bool CurrencyController::DebitBalance(int index, float value) {
@@ -59,5 +60,6 @@ bool CurrencyController::DebitBalance(int index, float value) {
     SetBalance(index, balance - value);
     onBalanceChanged.Raise(index);
     if (index == COIN) onBalanceDecreased.Raise(GetBalance(COIN));
+    onAmountMoved.Raise(index, -value);
     return true;
 }

@@ -28,6 +28,8 @@ class CurrencyController {
     static inline Multicast<float> onBalanceIncreased;
     // Argument: the coin balance after a coin debit.
     static inline Multicast<float> onBalanceDecreased;
+    // Arguments: the currency index and the amount, credits positive, debits negative.
+    static inline Multicast<int, float> onAmountMoved;
 
     static float GetBalance(int index);
     // Stores the balance and writes the store to disk.

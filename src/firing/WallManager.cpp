@@ -172,6 +172,7 @@ void WallManager::LevelUp() {
     const int stored = Utils::GetWallLevel();
     if (HomeController* home = HomeController::instance) home->ShowLevelBonus(stored + 1);
     Utils::SetWallLevel(stored + 1);
+    onWallBroken.Raise();
 }
 
 void WallManager::RaiseShooting(bool enabled) {

@@ -30,6 +30,8 @@ class WallManager : public SceneSingleton<WallManager> {
     // The shooting switch: false while a broken wall falls and the next one
     // slides in. Every weapon listens from its creation to its destruction.
     static inline Multicast<bool> onEnableShooting;
+    // A wall broken (also the last one of the table, which comes back each time).
+    static inline Multicast<> onWallBroken;
 
     WallManager();
 

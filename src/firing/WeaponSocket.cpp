@@ -89,6 +89,7 @@ bool WeaponSocket::OnPress(const platform::PointerEvent&) {
 void WeaponSocket::OnClick(const platform::PointerEvent&) {
     HomeController* home = HomeController::instance;
     if (!home || home->IsDialogShowed()) return;
+    if (Weapon::PlacePickedAt(*this)) return;
     OnTapped();
 }
 

@@ -92,9 +92,10 @@ public:
 // What the window and the user did since the last poll. Positions are in
 // canvas pixels (the backend undoes the letterbox).
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit, ToggleFullscreen };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit, ToggleFullscreen, Key };
     Kind kind;
     Vec2 position;
+    char key = 0;  // Key: the lower-case letter of a letter key
 };
 
 // Where a window stands on the desktop and how large it is, in desktop points.

@@ -21,6 +21,26 @@ const EVP_MD* Md5() {
     return md.get();
 }
 
+const EVP_MD* Sha256() {
+    static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(EVP_MD_fetch(nullptr, "SHA256", nullptr),
+                                                                    &EVP_MD_free);
+    return md.get();
+}
+
+std::string DigestHex(const EVP_MD* md, std::string_view data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (md == nullptr || EVP_Digest(data.data(), data.size(), digest, &size, md, nullptr) != 1) return {};
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(size * 2);
+    for (unsigned int i = 0; i < size; ++i) {
+        text.push_back(HEX[digest[i] >> 4]);
+        text.push_back(HEX[digest[i] & 0x0f]);
+    }
+    return text;
+}
+
 const EVP_MD* Sha1() {
     static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(EVP_MD_fetch(nullptr, "SHA1", nullptr),
                                                                     &EVP_MD_free);
@@ -56,19 +76,13 @@ bool IsBase64Char(char c) {
 }  // namespace
 
 std::string Crypto::Md5Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    const EVP_MD* md = Md5();
-    if (md == nullptr || EVP_Digest(data.data(), data.size(), digest, &size, md, nullptr) != 1) return {};
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        text.push_back(HEX[digest[i] >> 4]);
-        text.push_back(HEX[digest[i] & 0x0f]);
-    }
-    return text;
+    return DigestHex(Md5(), data);
 }
+
+std::string Crypto::Sha256Hex(std::string_view data) {
+    return DigestHex(Sha256(), data);
+}
+
 
 Crypto::Bytes Crypto::Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
                                      size_t length) {

@@ -21,6 +21,8 @@ class Crypto {
 
     // MD5 digest of the bytes, as 32 lowercase hex digits.
     static std::string Md5Hex(std::string_view data);
+    // SHA-256 digest of the bytes, as 64 lowercase hex digits.
+    static std::string Sha256Hex(std::string_view data);
 
     // PBKDF2 with HMAC-SHA1 (RFC 2898 / RFC 6070).
     static Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,

@@ -34,13 +34,14 @@ std::string Label::PlainText(const std::string& text) {
 
 float Label::PreferredWidth(Renderer& renderer) const {
     float w = 0;
-    for (const Run& r : Runs(text, bold)) w += renderer.MeasureText(r.text, {fontSize, r.bold, align}).x;
+    for (const Run& r : Runs(text, bold))
+        w += renderer.MeasureText(r.text, {fontSize * textScale, r.bold, align}).x;
     return w;
 }
 
 void Label::Draw(DrawContext& ctx) const {
     if (text.empty()) return;
-    const float size = fontSize * std::abs(ctx.pixelsPerLocalUnit.y);
+    const float size = fontSize * textScale * std::abs(ctx.pixelsPerLocalUnit.y);
     if (size < 1) return;
     const auto runs = Runs(text, bold);
     std::vector<float> widths;

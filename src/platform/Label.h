@@ -19,6 +19,8 @@ public:
 
     std::string text;
     float fontSize;  // local units
+    // Every label's text is drawn this much larger (the player's text size).
+    static inline float textScale = 1.f;
     TextAlign align;
     bool bold = false;
 

@@ -169,6 +169,7 @@ void Scene::Tick(float dt) {
     clock_.Advance(dt);
     if (clock_.IsPaused()) {
         backPressed_ = false;
+        keysPressed_.clear();
         return;
     }
     scheduler_.BeginFrame(clock_.Now());
@@ -194,6 +195,7 @@ void Scene::Tick(float dt) {
     tweens_.Advance(dt);
     Flush();
     backPressed_ = false;
+    keysPressed_.clear();
 }
 
 std::vector<Object*> Scene::HitTest(Vec2 canvas) const {
@@ -262,6 +264,7 @@ void Scene::HandleInput(const InputEvent& event) {
             break;
         }
         case InputEvent::Kind::Back: backPressed_ = true; break;
+        case InputEvent::Kind::Key: keysPressed_ += event.key; break;
         default: break;
     }
 }

@@ -71,6 +71,8 @@ public:
     Scheduler& Tasks() { return scheduler_; }
     Tweens& GetTweens() { return tweens_; }
     bool BackPressedThisFrame() const { return backPressed_; }
+    // A letter key (lower case) pressed this frame: the game's shortcuts.
+    bool KeyPressedThisFrame(char key) const { return keysPressed_.find(key) != std::string::npos; }
     int ObjectCount() const { return objectCount_; }
 
     // Finds the first active object with this name in tree order (UI first);
@@ -167,6 +169,7 @@ private:
     bool walkDirty_ = true;
     float fixedAccumulator_ = 0;
     bool backPressed_ = false;
+    std::string keysPressed_;
     bool quitRequested_ = false;
     int requestedScene_ = -1;
     int objectCount_ = 0;

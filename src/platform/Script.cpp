@@ -75,8 +75,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> Script::Parse(const std::s
             cmd.from = *a;
             cmd.to = *b;
         } else if (verb == "key") {
-            if (tokens.size() != 2 || tokens[1] != "back") return fail("the only key is 'back'");
-            cmd.kind = ScriptCommand::Kind::KeyBack;
+            const bool letter = tokens.size() == 2 && tokens[1].size() == 1 && tokens[1][0] >= 'a' && tokens[1][0] <= 'z';
+            if (tokens.size() != 2 || (tokens[1] != "back" && !letter))
+                return fail("key takes 'back' or one lower-case letter");
+            cmd.kind = letter ? ScriptCommand::Kind::Key : ScriptCommand::Kind::KeyBack;
+            if (letter) cmd.key = tokens[1][0];
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
             if (tokens.size() != 1) return fail(verb + " takes nothing");
             cmd.kind = verb == "pause"    ? ScriptCommand::Kind::Pause

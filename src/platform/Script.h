@@ -19,12 +19,13 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, KeyBack, Pause, Resume, Quit, Clock, Dump, Shot };
+    enum class Kind { Wait, Tap, Drag, KeyBack, Key, Pause, Resume, Quit, Clock, Dump, Shot };
     Kind kind;
     int line = 0;
     double seconds = 0;  // wait, clock
     ScriptTarget from, to;  // tap uses from
     std::string path;       // dump, shot
+    char key = 0;           // key: a lower-case letter
 };
 
 struct ScriptError {

@@ -44,7 +44,7 @@ Tween& Tweens::PunchScale(Object& target, Vec3 punch, float duration, int vibrat
         // swings to the far side are scaled by the elasticity.
         float swing = std::sin(t * static_cast<float>(std::numbers::pi) * static_cast<float>(std::max(1, vibrato)));
         if (swing < 0) swing *= elasticity;
-        const float strength = (1 - t) * swing;
+        const float strength = reducedMotion ? 0.f : (1 - t) * swing;
         h->localScale = rest + punch * strength;
         if (t >= 1) h->localScale = rest;
     });

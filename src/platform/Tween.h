@@ -51,11 +51,15 @@ private:
 class Tweens {
 public:
     Tweens() = default;
+    // The player's reduced motion: no punches anywhere.
+    static inline bool reducedMotion = false;
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
     // Shakes the local scale by `punch` and settles back: `vibrato` swings over
     // the duration; `elasticity` (0..1) is how far each swing goes past rest.
+    // With reduced motion the target stays still for the same time (what
+    // waits for the punch still runs when it ends).
     Tween& PunchScale(Object& target, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     // Moves the world position to `to` over `duration` seconds.
     Tween& Move(Object& target, Vec3 to, float duration);

@@ -31,6 +31,11 @@ GameConfig GameConfig::FromContent(const platform::ContentFile& content) {
         }
     }
 
+    if (root.Has("autoMergeWallLevel")) {
+        config.autoMergeWallLevel = root.Int("autoMergeWallLevel");
+        if (config.autoMergeWallLevel < 0) root.Fail("autoMergeWallLevel", "must not be negative");
+    }
+
     // The salts may be left out (the defaults are the game's own), but when
     // given they must be whole.
     if (root.Has("store")) {

@@ -30,6 +30,8 @@ struct GameConfig {
     std::string socialPageID;        // kept with the record; nothing reads it
     // The https:// address of the small remote JSON text fetched at start; empty: no fetch.
     std::string remoteTextUrl;
+    // The wall level from which the auto-merge switch is offered.
+    int autoMergeWallLevel = 10;
 
     int32_t prefsSalt = DEFAULT_PREFS_SALT;
     std::array<uint8_t, 13> prefsKeySalt = DEFAULT_PREFS_KEY_SALT;

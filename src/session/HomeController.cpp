@@ -827,6 +827,7 @@ void HomeController::CheckAndSpawnNewWeapon(int index, bool hasBox) {
     }
     CurrencyController::DebitBalance(currency, price);
     UpdatePrice();
+    onWeaponBought.Raise(index);
 }
 
 Weapon* HomeController::SpawnAWeapon(int weaponIndex, MergingPlace* mergePlace, bool scaleUp, int durability,

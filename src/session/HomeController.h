@@ -16,6 +16,7 @@
 #include "session/ClockGuard.h"
 #include "session/SaveObject.h"
 #include "session/WeaponTemplate.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class Label;
@@ -49,6 +50,8 @@ public:
     HomeController();
 
     static HomeController* instance;
+    // Argument: the weapon index just bought (buy button, shop).
+    static inline Multicast<int> onWeaponBought;
 
     // Set up by the scene builder.
     std::function<platform::Object*(platform::Vec3 position)> coinEffectTemplate;

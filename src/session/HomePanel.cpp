@@ -5,7 +5,9 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
+#include "shell/Haptics.h"
 #include "shell/MyButton.h"
+#include "shell/Sound.h"
 #include "shell/UiLook.h"
 
 using platform::Color;
@@ -90,6 +92,12 @@ platform::Label* HomePanel::AddLabel(platform::Object* parent, std::string name,
                                                      size, Color::Rgb(rgb));
     label->localPosition = position;
     return label;
+}
+
+void HomePanel::CloseSelf() {
+    Haptics::Selection();
+    if (Sound::instance) Sound::instance->PlayButton();
+    SetActive(false);
 }
 
 void HomePanel::Relayer() {

@@ -56,6 +56,9 @@ class HomePanel : public platform::Object {
                               platform::Vec3 position, unsigned rgb);
     // Puts objects added after creation into the panel's draw layer.
     void Relayer();
+    // Switches the panel off with the click and the tap of every close (for
+    // the pages that close themselves rather than through the controller).
+    void CloseSelf();
 
     platform::Vec2 CardSize() const { return cardSize_; }
     // A card as large as the canvas is a page of its own (the shop, the career).

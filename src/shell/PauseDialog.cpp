@@ -6,6 +6,7 @@
 #include "shell/Music.h"
 #include "shell/Sound.h"
 #include "shell/TButton.h"
+#include "shell/UiButton.h"
 
 PauseDialog::PauseDialog(std::string name)
     : YesNoDialog(std::move(name), PanelSize(LARGE_WIDTH), Texts{"Settings", "", "Quit", "Continue"}) {}
@@ -28,12 +29,22 @@ void PauseDialog::OnCreated() {
                 UiLook::TEXT_SIZE * 0.8f, false)
             ->localPosition.x = x;
     }
+    UiButton::Look optionsLook = UiButton::Look::Of("", "", "Options");
+    optionsLook.fill = platform::Color::Rgb(UiLook::TOGGLE_FILL);
+    options = scene.Create<UiButton>(this, "options", platform::Vec2{420, 100}, optionsLook);
+    options->localPosition = {0, y - toggleSize.y / 2 - 150, 0};
+    options->onClick.Add(*this, [this] {
+        if (!isShowing) return;
+        OnNoClick();
+        if (openOptions) openOptions();
+    });
 }
 
 void PauseDialog::Start() {
     YesNoDialog::Start();
     onYesClick = [this] { Quit(); };
     onNoClick = [this] { Continue(); };
+    options->SetActive(static_cast<bool>(openOptions));
     music->SetIsOn(Music::IsEnabled());
     sound->SetIsOn(Sound::IsEnabled());
 }

@@ -84,6 +84,7 @@ void RewardedVideoButton::OnButtonClick() {
 
 void RewardedVideoButton::HandleRewardBasedVideoRewarded() {
     Haptics::Success();
+    onVideoWatched.Raise(rewardType);
     AdController* ads = Ads();
     AdRewardHandler* rewards = ads ? ads->rewards : nullptr;
     if (!rewards) return;

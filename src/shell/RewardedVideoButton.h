@@ -11,12 +11,15 @@
 #include <string>
 
 #include "shell/AdRewardTypes.h"
+#include "shell/Multicast.h"
 #include "shell/UiButton.h"
 
 class AdController;
 
 class RewardedVideoButton : public UiButton {
   public:
+    // A video watched to the end, whatever it was for.
+    static inline Multicast<AdRewardTypes> onVideoWatched;
     static constexpr float LISTEN_DELAY = 0.1f;
     static constexpr const char* SPEED_DEPLETED = "Daily boost ads depleted...";
     static constexpr const char* WHEEL_DEPLETED = "Daily spin wheel ads depleted";

@@ -4,6 +4,7 @@
 // the weapon still on the board, or a claim paid without being taken off.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ PlainStore Owned(PlainStore plain) {
         const std::string& key = entry.first;
         const bool endTime = key == "speed_x2_time" || key == "bonus_slot_time";
         const bool stamp = key.size() > 5 && key.ends_with("_time");
-        return key == "clock_seen" || (stamp && !endTime) || key == "saved_list_weapons_backup";
+        return key == "clock_seen" || key == "stat_played" || (stamp && !endTime) ||
+               key == "saved_list_weapons_backup";
     });
     return plain;
 }
@@ -60,6 +62,12 @@ class ActionWritesTest : public HomeFixture {
         CPrefStore::SetFloat("ruby", 100);
         CPrefStore::SetFloat("speed", 5000);
         CPrefStore::SetBool("wheel_fortune_unlock", true);
+        // Every achievement already reached: one paid in the middle of an
+        // action would be an action of its own.
+        std::ifstream file(std::filesystem::path(BL_SOURCE_ASSETS) / "content" / "achievements.json");
+        const nlohmann::json list = nlohmann::json::parse(file);
+        for (const auto& a : list["achievements"])
+            CPrefStore::SetString("achievement_" + a["id"].get<std::string>(), "1");
         Restart();
         Wait(1);
         RecordWrites();

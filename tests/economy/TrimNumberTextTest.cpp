@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <string>
 
 #include "economy/TrimNumberText.h"
@@ -79,6 +81,68 @@ TEST(TrimNumberText, FormattedTextStaysPutWhenUpdatedAgain) {
     label.SetText("2500000");
     label.UpdateText();
     EXPECT_EQ(label.GetText(), "2.5<b>M</b>");
+}
+
+}  // namespace
+
+namespace {
+
+using Notation = TrimNumberText::Notation;
+
+struct NotationCase {
+    float value;
+    const char* suffix;
+    const char* scientific;
+    const char* engineering;
+};
+
+// One number, as each notation writes it (markup taken out).
+constexpr NotationCase NOTATIONS[] = {
+    {999, "999", "999", "999"},
+    {1000, "1.0K", "1.00e3", "1.00e3"},
+    {1234, "1.2K", "1.23e3", "1.23e3"},
+    {12345, "12.3K", "1.23e4", "12.3e3"},
+    {123456, "123.5K", "1.23e5", "123e3"},
+    {999999, "1000.0K", "1.00e6", "1.00e6"},  // rounding carries into the next power
+    {3.4e38f, "3.40e38", "3.40e38", "340e36"},  // the largest a float holds
+    {2e18f, "2.0W", "2.00e18", "2.00e18"},
+    {9.99e20f, "999.0W", "9.99e20", "999e18"},
+    {1.02e22f, "1.02e22", "1.02e22", "10.2e21"},  // past W the suffixes go on as exponents
+};
+
+TEST(TrimNumberTextNotation, EachNotationWritesTheNumberItsWay) {
+    for (const NotationCase& c : NOTATIONS) {
+        EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Suffix)), c.suffix)
+            << c.value;
+        EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Scientific)), c.scientific)
+            << c.value;
+        EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Engineering)),
+                  c.engineering)
+            << c.value;
+    }
+}
+
+TEST(TrimNumberTextNotation, NoSuffixEverFollowsAnExponent) {
+    for (float v = 1e3f; v < 3e38f; v *= 1.7f) {
+        const std::string shown = platform::Label::PlainText(TrimNumberText::Format(v, Notation::Suffix));
+        const bool exponent = shown.find('e') != std::string::npos;
+        EXPECT_FALSE(exponent && !std::isdigit(static_cast<unsigned char>(shown.back()))) << shown;
+        EXPECT_EQ(shown.find('+'), std::string::npos) << shown;
+    }
+}
+
+TEST(TrimNumberTextNotation, AChangeRewritesTheNumbersOnScreenOnly) {
+    TrimNumberText price("price", 40);
+    TrimNumberText word("word", 40);
+    price.SetText("1500");
+    word.SetText("Sold out");
+    TrimNumberText::SetNotation(Notation::Scientific);
+    EXPECT_EQ(platform::Label::PlainText(price.GetText()), "1.50e3");
+    EXPECT_EQ(word.GetText(), "Sold out");
+    price.SetText("2500000");
+    EXPECT_EQ(platform::Label::PlainText(price.GetText()), "2.50e6");
+    TrimNumberText::SetNotation(Notation::Suffix);
+    EXPECT_EQ(platform::Label::PlainText(price.GetText()), "2.5M");
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ TEST(ScriptTest, ReadsEveryCommand) {
     EXPECT_EQ(c[12].kind, K::Quit);
 }
 
+TEST(ScriptTest, ALetterKeyIsAKeyOfItsOwn) {
+    const auto parsed = Script::Parse("key m\nkey back\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
+    const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].kind, K::Key);
+    EXPECT_EQ(c[0].key, 'm');
+    EXPECT_EQ(c[1].kind, K::KeyBack);
+}
+
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -59,6 +69,9 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"drag @a", 1},
         {"drag 1 2 3", 1},
         {"key escape", 1},
+        {"key M", 1},
+        {"key mm", 1},
+        {"key 1", 1},
         {"pause now", 1},
         {"clock 600", 1},
         {"clock +", 1},

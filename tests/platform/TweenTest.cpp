@@ -59,6 +59,20 @@ TEST_F(TweenTest, KilledTweensNeverCallBack) {
     EXPECT_EQ(scene.GetTweens().Count(), 0u);
 }
 
+TEST_F(TweenTest, WithReducedMotionAPunchStaysStillButStillEnds) {
+    Object* o = scene.Create<Object>(nullptr, "o");
+    o->localScale = {0.6f, 0.6f, 1};
+    bool done = false;
+    Tweens::reducedMotion = true;
+    scene.GetTweens().PunchScale(*o, {0.2f, 0.2f, 0}, 0.3f, 10, 1).OnComplete([&] { done = true; });
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        EXPECT_EQ(o->localScale, (Vec3{0.6f, 0.6f, 1}));
+    }
+    Tweens::reducedMotion = false;
+    EXPECT_TRUE(done);
+}
+
 TEST_F(TweenTest, PunchSettlesBackToRest) {
     Object* o = scene.Create<Object>(nullptr, "o");
     o->localScale = {0.6f, 0.6f, 1};

@@ -47,6 +47,13 @@ class SessionFixture : public HomeFixture {
     void KeepGuideRunning() { guideDone_ = false; }
 
     HomeController& Home() { return *HomeController::instance; }
+    // The settings dialog, then its options page.
+    void OpenOptions() {
+        Tap("settings");
+        Wait(0.6);
+        Tap("pause.options");
+        Wait(0.6);
+    }
     MergingManager& Grid() { return *Home().mergingManager; }
     MergingPlace& Cell(int i) { return *Grid().GetPlace(i); }
     WeaponSocketManager& Line() { return *Home().socketManager; }

@@ -86,6 +86,8 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                     out.push_back({Kind::Back, {}});
                 else if (e.key.keysym.scancode == SDL_SCANCODE_F11)
                     out.push_back({Kind::ToggleFullscreen, {}});
+                else if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && !(e.key.keysym.mod & KMOD_CTRL))
+                    out.push_back({Kind::Key, {}, static_cast<char>(e.key.keysym.sym)});
                 break;
             // Touch screens also send mouse events made up from the touches
             // (and mice can be made to send touches): each is taken once, from
