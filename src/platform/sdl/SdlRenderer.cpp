@@ -817,6 +817,7 @@ void SdlRenderer::Present(Rect viewport, const DirtyRegion* changed) {
     const bool partial = changed && software_ && v == shownViewport_ && vw > 0 && vh > 0 &&
                          vw <= CANVAS_WIDTH && vh <= CANVAS_HEIGHT;
     shownViewport_ = v;
+    shownBoxes_.clear();
     if (!partial) {
         const SDL_Color c = ToSdl(Color::Rgb(BAR_COLOR));
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
@@ -831,8 +832,14 @@ void SdlRenderer::Present(Rect viewport, const DirtyRegion* changed) {
             const SDL_Rect src{x0 * ax, y0 * ay, (x1 - x0) * ax, (y1 - y0) * ay};
             const SDL_Rect dst{vx + x0 * bx, vy + y0 * by, (x1 - x0) * bx, (y1 - y0) * by};
             SDL_RenderCopy(r, canvas_, &src, &dst);
+            shownBoxes_.push_back(dst);
         }
     }
+    // The software renderer's present sends the whole window to the screen;
+    // the changed boxes alone are what moved.
+    if (software_ && partial && SDL_RenderFlush(r) == 0 &&
+        SDL_UpdateWindowSurfaceRects(system_->Window(), shownBoxes_.data(), static_cast<int>(shownBoxes_.size())) == 0)
+        return;
     SDL_RenderPresent(r);
     // The canvas stays the target only while a frame is drawn: SDL rescales
     // touch positions by the current target's viewport, and between frames,

@@ -25,6 +25,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -175,6 +176,7 @@ class SdlRenderer : public Renderer {
     std::vector<Command> frame_, shown_;  // the frame being asked for, the one on screen
     Color clear_{}, shownClear_{};
     Rect shownViewport_{};
+    std::vector<SDL_Rect> shownBoxes_;  // the window's pixels a partial present changed
     bool anyShown_ = false;
     int drawnFrames_ = 0;
     long lastDrawnPixels_ = 0;
