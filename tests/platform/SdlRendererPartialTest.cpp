@@ -68,7 +68,7 @@ class ScreenReader {
     // The whole screen as 0x00RRGGBB rows.
     bool Read(std::vector<unsigned>& pixels) {
 #ifdef BL_HAVE_X11
-        const Window root = DefaultRootWindow(display_);
+        const ::Window root = DefaultRootWindow(display_);
         XWindowAttributes a;
         if (!XGetWindowAttributes(display_, root, &a)) return false;
         XImage* image = XGetImage(display_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
@@ -243,7 +243,9 @@ TEST_P(SdlRendererPartialTest, DrawingOnlyTheChangesGivesThePictureOfDrawingItAl
         EXPECT_LE(worst, 3) << "canvas, frame " << k << " (" << off << " pixels off)";
     }
     EXPECT_GE(smallFrames, FRAMES / 2) << "most frames are drawn in part";
-    if (screen_) EXPECT_EQ(partial.window.size(), static_cast<size_t>(FRAMES)) << "every X screen read back";
+    if (screen_) {
+        EXPECT_EQ(partial.window.size(), static_cast<size_t>(FRAMES)) << "every X screen read back";
+    }
     ASSERT_EQ(partial.window.size(), whole.window.size());
     for (size_t k = 1; k < partial.window.size(); ++k) {
         const auto [worst, off] = Difference(partial.window[k], whole.window[k]);
