@@ -12,7 +12,11 @@
 // growth.
 //
 // Skipped with a message where Xvfb is not installed.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "BenchGame.h"
@@ -166,7 +170,9 @@ void PlayARound(Game& game) {
 void BM_WindowSession(benchmark::State& state) {
     QuietLog quiet;
     if (!UseServer(state)) return;
-    constexpr double SESSION = 30 * 60;
+    // BL_SESSION_MINUTES: a shorter session, to look at with a memory profiler.
+    const char* minutes = std::getenv("BL_SESSION_MINUTES");
+    const double SESSION = 60 * (minutes ? std::atof(minutes) : 30);
     TempDir dir;
     if (!dir.Ok() || !MakeLongPlayedGame(dir.Path(), Recently())) return state.SkipWithError("no save");
     for (auto _ : state) {
@@ -177,10 +183,14 @@ void BM_WindowSession(benchmark::State& state) {
         const long start = RssKb(getpid());
         long most = start;
         const int walls = Utils::GetWallLevel();
+        std::vector<std::string> samples;
         while (game.GetApp().CurrentScene().Time() < SESSION) {
             PlayARound(game);
             most = std::max(most, RssKb(getpid()));
+            if (samples.size() < game.GetApp().CurrentScene().Time() / 60)
+                samples.push_back(std::to_string(RssKb(getpid()) / 1024));
         }
+        std::fprintf(stderr, "resident MB each game minute: %s\n", fmt::format("{}", fmt::join(samples, " ")).c_str());
         const long end = RssKb(getpid());
         state.counters["startRssMB"] = static_cast<double>(start) / 1024;
         state.counters["endRssMB"] = static_cast<double>(end) / 1024;

@@ -139,6 +139,10 @@ class SdlRendererPartialTest : public ::testing::TestWithParam<std::tuple<const 
         backend_ = std::move(*made);
         renderer_ = dynamic_cast<SdlRenderer*>(backend_.renderer.get());
         ASSERT_NE(renderer_, nullptr);
+        // Xvfb has no GPU: its OpenGL is a software rasteriser.
+        if (screen_) {
+            EXPECT_TRUE(renderer_->DrawsInSoftware()) << "the cheapest renderer picked";
+        }
         background_ = renderer_->LoadSvg(BACKGROUND_SVG, CANVAS_WIDTH, CANVAS_HEIGHT);
         badge_ = renderer_->LoadSvg(BADGE_SVG, 120, 120);
         ASSERT_NE(background_, 0);

@@ -61,6 +61,8 @@ class SdlRenderer : public Renderer {
     // The canvas pixels the last drawn frame drew again (the whole canvas
     // for a frame drawn in full; for tests and benchmarks).
     long LastDrawnPixels() const { return lastDrawnPixels_; }
+    // Whether SDL's software renderer draws (into the window's own memory).
+    bool DrawsInSoftware() const { return software_; }
     // Off: every changed frame is drawn and shown in full, as a reference
     // for what drawing only the changes must come to. The next frame is then
     // drawn in full whatever it is.

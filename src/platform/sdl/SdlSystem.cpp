@@ -189,7 +189,10 @@ bool SdlSystem::OpenAudio() {
         Log::Warn("no audio device ({}); the game runs silent", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, MIXER_CHUNK) != 0) {
+    // One channel: every sound and both music loops are made in mono, and
+    // each loaded sound is kept in the mixer's format, so a stereo mix would
+    // only hold (and mix) every sample twice; SDL spreads it to the speakers.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, MIXER_CHUNK) != 0) {
         Log::Warn("no audio device ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
