@@ -175,6 +175,12 @@ void BM_WindowSession(benchmark::State& state) {
     const double SESSION = 60 * (minutes ? std::atof(minutes) : 30);
     TempDir dir;
     if (!dir.Ok() || !MakeLongPlayedGame(dir.Path(), Recently())) return state.SkipWithError("no save");
+    {
+        // Walls these guns break every few minutes, so the session sees many.
+        Game game(dir.Path(), true, Recently());
+        if (!game.Ok()) return state.SkipWithError("no save");
+        Utils::SetWallLevel(8);
+    }
     for (auto _ : state) {
         Game game(dir.Path(), false, Recently());
         if (!game.Ok()) return state.SkipWithError("the window did not open");

@@ -269,6 +269,13 @@ INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererPartialTest,
                                            std::make_tuple("software", 1080, 1920, Video::Offscreen),
                                            std::make_tuple("", 540, 960, Video::Offscreen),
                                            std::make_tuple("", 540, 960, Video::X),
-                                           std::make_tuple("", 617, 1000, Video::X)));
+                                           std::make_tuple("", 617, 1000, Video::X)),
+                         [](const auto& info) {
+                             const char* driver = std::get<0>(info.param);
+                             return std::string(*driver ? driver : "picked") + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "x" +
+                                    std::to_string(std::get<2>(info.param)) +
+                                    (std::get<3>(info.param) == Video::X ? "_X" : "_offscreen");
+                         });
 
 }  // namespace

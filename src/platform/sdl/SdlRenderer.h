@@ -61,6 +61,8 @@ class SdlRenderer : public Renderer {
     // The canvas pixels the last drawn frame drew again (the whole canvas
     // for a frame drawn in full; for tests and benchmarks).
     long LastDrawnPixels() const { return lastDrawnPixels_; }
+    // The pixels held in pictures' textures (for tests).
+    long PicturePixels() const { return picturePixels_; }
     // Whether SDL's software renderer draws (into the window's own memory).
     bool DrawsInSoftware() const { return software_; }
     // Off: every changed frame is drawn and shown in full, as a reference
@@ -111,7 +113,22 @@ class SdlRenderer : public Renderer {
         long lastUse;
     };
 
+    // Pictures not drawn for a while are let go beyond this many pixels
+    // (48 MB) and made again from their document when next drawn, so a
+    // panel's art costs memory while the panel is about, not for good.
+    static constexpr long MAX_PICTURE_PIXELS = 12 << 20;
+    static constexpr long KEEP_FRAMES = 600;
+    struct Source {
+        std::string svg;
+        int width, height;
+        long drawnAt;  // the frame it was last drawn in
+        bool letGo;    // its texture was let go; made again when drawn
+    };
+
     SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
+    // Hands the picture's strips to the workers.
+    void Rasterise(TextureId id);
+    void LetUnusedPicturesGo();
     SDL_Texture* MakeDisc(int radius);
     // The texture of an id, made from its finished picture on first use.
     SDL_Texture* Texture(TextureId id);
@@ -153,6 +170,9 @@ class SdlRenderer : public Renderer {
     std::array<SDL_Texture*, DISC_RADII.size()> discs_{};
     std::vector<SDL_Texture*> textures_;  // index = id - 1; null until made (or when it could not be)
     std::vector<bool> opaque_;            // index = id - 1: every pixel of the picture is opaque
+    std::vector<Source> sources_;         // index = id - 1
+    long picturePixels_ = 0;              // in the pictures' textures
+    long frameCount_ = 0;
     // SDL's own software renderer: it draws into the window's memory, which
     // keeps its picture from one frame to the next.
     bool software_ = false;
