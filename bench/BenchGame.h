@@ -282,26 +282,19 @@ struct ChildRun {
     int threads = 0;            // the child's threads at the end of play
 };
 
-// The peak resident set of a live process, from /proc (getrusage would also
-// count the memory of the benchmark process it was spawned from).
-inline long PeakRssKb(pid_t pid) {
+// A memory figure of a live process from /proc ("VmHWM:" the peak resident
+// set, "VmRSS:" the resident set now), in kB; getrusage would also count the
+// memory of the benchmark process it was spawned from.
+inline long StatusKb(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
     }
     return 0;
 }
-
-// The resident set of a live process now.
-inline long RssKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
+inline long PeakRssKb(pid_t pid) { return StatusKb(pid, "VmHWM:"); }
+inline long RssKb(pid_t pid) { return StatusKb(pid, "VmRSS:"); }
 
 inline int ThreadCount(pid_t pid) {
     std::error_code ec;

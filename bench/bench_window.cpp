@@ -20,7 +20,6 @@
 #include <ctime>
 
 #include "BenchGame.h"
-#include "boosters/SpeedX2Dialog.h"
 #include "common/XServer.h"
 
 namespace {
