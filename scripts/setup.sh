@@ -16,7 +16,7 @@ PACKAGES=(
 # measurements among them.
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev strace
   xvfb
 )
 [[ " $* " == *" -DBL_TESTS=OFF "* ]] || PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -21,6 +21,7 @@
 #include "platform/Sprite.h"
 #include "session/CPrefStore.h"
 #include "session/HomeController.h"
+#include "session/StoredRanges.h"
 #include "session/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
@@ -141,7 +142,10 @@ void LevelUpBonus::ClaimClick() {
     // Off the list before anything is paid: the payment's write to disk then
     // carries both, so a bonus is never paid twice nor lost.
     RemovePending(level);
-    if (type == BonusType::Place || type == BonusType::Place_Ruby) {
+    // A board already as large as the schedule makes it (only a save made
+    // by hand can be) takes no further cell.
+    const bool roomForACell = Utils::GetNumOfPlaces() < StoredRanges::MaxPlaces();
+    if ((type == BonusType::Place || type == BonusType::Place_Ruby) && roomForACell) {
         if (home && home->mergingManager) {
             home->mergingManager->SpawnNewPlace();
             home->mergingManager->UpdatePlacePosition();
@@ -169,7 +173,10 @@ std::vector<int> LevelUpBonus::Pending() {
         if (end == std::string::npos) end = text.size();
         int level = 0;
         const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, level);
-        if (ec == std::errc() && ptr == text.data() + end && level > 0) {
+        // Walls are only ever raised one at a time: a list past what any
+        // play leaves, or a level past the highest wall, is not ours.
+        if (ec == std::errc() && ptr == text.data() + end && level > 0 &&
+            level <= StoredRanges::MAX_WALL_LEVEL + 1 && levels.size() < MAX_PENDING) {
             levels.push_back(level);
         } else {
             platform::Log::Warn("pending level bonus \"{}\" is not a level; it is dropped",
