@@ -278,8 +278,8 @@ struct ChildRun {
     double cpuSeconds = 0;      // user + system time of the child over its whole run
     double playCpuSeconds = 0;  // user + system time of the child from the mark to the end of play
     double alsoPlayCpuSeconds = 0;  // the same for ChildOptions::alsoTimed
-    long rssKb = 0;             // the child's resident set at the end of play
-    int threads = 0;            // the child's threads at the end of play
+    long rssKb = 0;                 // the child's resident set at the end of play
+    int threads = 0;                // the child's threads at the end of play
 };
 
 // A memory figure of a live process from /proc ("VmHWM:" the peak resident
@@ -293,8 +293,12 @@ inline long StatusKb(pid_t pid, const std::string& field) {
     }
     return 0;
 }
-inline long PeakRssKb(pid_t pid) { return StatusKb(pid, "VmHWM:"); }
-inline long RssKb(pid_t pid) { return StatusKb(pid, "VmRSS:"); }
+inline long PeakRssKb(pid_t pid) {
+    return StatusKb(pid, "VmHWM:");
+}
+inline long RssKb(pid_t pid) {
+    return StatusKb(pid, "VmRSS:");
+}
 
 inline int ThreadCount(pid_t pid) {
     std::error_code ec;

@@ -133,10 +133,14 @@ const int registered = (Register(), 0);
 // ---- Half an hour in the window ---------------------------------------------
 
 const char* const PANELS[][3] = {
-    {"@shop", "@shop.buy:3", "@shop.close"},    {"@career", "@career.tab:1", "@career.close"},
-    {"@speed", "@speed.buy", "@speed.close"},   {"@wheel", "@wheel.spin", "@wheel.close"},
-    {"@ruby", "", "@ruby.close"},               {"@settings", "", "@pause.no"},
-    {"@helicopter", "", "@helicopter-offer.close"}, {"@socket:4", "", "@unlock.close"},
+    {"@shop", "@shop.buy:3", "@shop.close"},
+    {"@career", "@career.tab:1", "@career.close"},
+    {"@speed", "@speed.buy", "@speed.close"},
+    {"@wheel", "@wheel.spin", "@wheel.close"},
+    {"@ruby", "", "@ruby.close"},
+    {"@settings", "", "@pause.no"},
+    {"@helicopter", "", "@helicopter-offer.close"},
+    {"@socket:4", "", "@unlock.close"},
 };
 
 bool TapName(App& app, const std::string& name) {
@@ -195,7 +199,8 @@ void BM_WindowSession(benchmark::State& state) {
             if (samples.size() < game.GetApp().CurrentScene().Time() / 60)
                 samples.push_back(std::to_string(RssKb(getpid()) / 1024));
         }
-        std::fprintf(stderr, "resident MB each game minute: %s\n", fmt::format("{}", fmt::join(samples, " ")).c_str());
+        std::fprintf(stderr, "resident MB each game minute: %s\n",
+                     fmt::format("{}", fmt::join(samples, " ")).c_str());
         const long end = RssKb(getpid());
         state.counters["startRssMB"] = static_cast<double>(start) / 1024;
         state.counters["endRssMB"] = static_cast<double>(end) / 1024;

@@ -32,8 +32,8 @@ class XServer {
             why_ = "no pipe for Xvfb's display number";
             return;
         }
-        std::vector<std::string> args{binary, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
-                                      "-noreset"};
+        std::vector<std::string> args{binary, "-displayfd", "3",   "-screen", "0",
+                                      screen, "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

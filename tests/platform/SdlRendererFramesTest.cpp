@@ -133,7 +133,8 @@ TEST_F(SdlRendererFramesTest, PicturesLetGoForMemoryComeBackTheSame) {
     };
     constexpr int PICTURES = 8;  // each the whole canvas: more than the budget together
     std::vector<TextureId> ids;
-    for (int k = 0; k < PICTURES; ++k) ids.push_back(renderer_->LoadSvg(picture(k), CANVAS_WIDTH, CANVAS_HEIGHT));
+    for (int k = 0; k < PICTURES; ++k)
+        ids.push_back(renderer_->LoadSvg(picture(k), CANVAS_WIDTH, CANVAS_HEIGHT));
     const auto show = [&](int k) {
         renderer_->BeginFrame(Color::Rgb(0x000000));
         renderer_->DrawTexture(ids[k], {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT}, 0, {});

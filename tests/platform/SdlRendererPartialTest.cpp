@@ -64,7 +64,9 @@ class ScreenReader {
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
 
-    bool Ok() const { return display_ != nullptr; }
+    bool Ok() const {
+        return display_ != nullptr;
+    }
     // The whole screen as 0x00RRGGBB rows.
     bool Read(std::vector<unsigned>& pixels) {
 #ifdef BL_HAVE_X11
@@ -83,8 +85,9 @@ class ScreenReader {
                     while (!((mask >> shift) & 1)) ++shift;
                     return static_cast<unsigned>(((p & mask) >> shift) * 255 / (mask >> shift));
                 };
-                pixels[static_cast<size_t>(y) * a.width + x] =
-                    channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+                pixels[static_cast<size_t>(y) * a.width + x] = channel(image->red_mask) << 16 |
+                                                               channel(image->green_mask) << 8 |
+                                                               channel(image->blue_mask);
             }
         XDestroyImage(image);
         return true;

@@ -336,11 +336,13 @@ void SdlRenderer::LetUnusedPicturesGo() {
     // What is on screen was drawn in the frame it was last drawn again in,
     // which may be long ago when nothing moves.
     for (const Command& c : frame_)
-        if (c.kind == Command::Kind::Texture && c.texture > 0 && c.texture <= static_cast<TextureId>(sources_.size()))
+        if (c.kind == Command::Kind::Texture && c.texture > 0 &&
+            c.texture <= static_cast<TextureId>(sources_.size()))
             sources_[static_cast<size_t>(c.texture - 1)].drawnAt = frameCount_;
     std::vector<std::pair<long, size_t>> idle;
     for (size_t i = 0; i < textures_.size(); ++i)
-        if (textures_[i] && sources_[i].drawnAt + KEEP_FRAMES < frameCount_) idle.emplace_back(sources_[i].drawnAt, i);
+        if (textures_[i] && sources_[i].drawnAt + KEEP_FRAMES < frameCount_)
+            idle.emplace_back(sources_[i].drawnAt, i);
     std::sort(idle.begin(), idle.end());
     for (const auto& [drawnAt, i] : idle) {
         if (picturePixels_ <= MAX_PICTURE_PIXELS) break;
@@ -872,7 +874,8 @@ void SdlRenderer::Present(Rect viewport, const DirtyRegion* changed) {
     // The software renderer's present sends the whole window to the screen;
     // the changed boxes alone are what moved.
     if (software_ && partial && SDL_RenderFlush(r) == 0 &&
-        SDL_UpdateWindowSurfaceRects(system_->Window(), shownBoxes_.data(), static_cast<int>(shownBoxes_.size())) == 0)
+        SDL_UpdateWindowSurfaceRects(system_->Window(), shownBoxes_.data(),
+                                     static_cast<int>(shownBoxes_.size())) == 0)
         return;
     SDL_RenderPresent(r);
     // The canvas stays the target only while a frame is drawn: SDL rescales

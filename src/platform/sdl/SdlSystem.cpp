@@ -135,7 +135,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& driver, bool
     // native framebuffer (not one emulated through an OpenGL texture) only
     // the changed boxes of a frame go to the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, DriverIndex("software"), SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return SDL_CreateRenderer(window, DriverIndex("software"),
+                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
 }  // namespace
@@ -169,7 +170,8 @@ std::shared_ptr<SdlSystem> SdlSystem::Create(const SdlOptions& options, std::str
     sys->renderer_ = CreateRenderer(sys->window_, driver, options.vsync);
     if (!sys->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sys->renderer_, &info) == 0) Log::Info("drawing with SDL's {} renderer", info.name);
+    if (SDL_GetRendererInfo(sys->renderer_, &info) == 0)
+        Log::Info("drawing with SDL's {} renderer", info.name);
 
     if (TTF_Init() == 0)
         sys->ttf_ = true;
