@@ -131,6 +131,7 @@ bool App::Start(int& exitCode) {
         backend_ = std::make_unique<Backend>(std::move(headless_.backend));
     } else {
         SdlOptions sdl;
+        sdl.renderer = options_.renderer;
         RestoreWindowPlace(sdl);
         std::string error;
         auto made = MakeSdlBackend(sdl, &error);
@@ -501,7 +502,7 @@ int App::RunInteractive() {
         last = now;
         Step(paused_ ? 0 : dt);
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        backend_->window->WaitFrame(std::max(0.0, FRAME - spent));
+        backend_->window->WaitFrame(std::max(0.0, backend_->window->FramePeriod() - spent));
     }
     return exitCode_;
 }

@@ -23,6 +23,13 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     cli.add_option("--start-time", o.startTime, "Wall clock at start for scripted runs, local seconds since 1970");
     cli.add_option("--assets", o.assets, "Folder of the game's assets");
     cli.add_flag("--verbose", o.verbose, "Print the debug log");
+    // SDL 2's render drivers; which of them a build has is only known once
+    // SDL runs, and one it lacks falls back with a warning.
+    cli.add_option("--renderer", o.renderer,
+                   "Draw with this SDL renderer instead of the cheapest one here: software, opengl, opengles2, "
+                   "opengles, direct3d, direct3d11, direct3d12, metal")
+        ->check(CLI::IsMember({"software", "opengl", "opengles2", "opengles", "direct3d", "direct3d11",
+                               "direct3d12", "metal"}));
     bool intro = false, skipIntro = false;
     auto* introFlag = cli.add_flag("--intro", intro, "Start in the intro scene (scripted runs start at home)");
     auto* skipFlag = cli.add_flag("--skip-intro", skipIntro, "Start in the home scene, without the intro");

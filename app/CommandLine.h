@@ -15,6 +15,7 @@ struct Options {
     std::optional<double> startTime;  // wall clock at start for scripted runs (local seconds since 1970)
     std::string assets;               // the assets folder; empty: found next to the binary
     bool verbose = false;
+    std::string renderer;  // an SDL render driver; empty: the cheapest one here
     // The scene the run starts in: 0 the intro, 1 the home scene. A player's
     // run starts with the intro; scripted runs (and tests) start at home
     // unless --intro asks for the intro.

@@ -156,9 +156,9 @@ inline Weapon* SocketAWeapon(HomeController& home, int index, MergingPlace* cell
 // twenty weapon levels reached, a full board of 12 cells, four plain sockets
 // and the open bonus socket firing, and 60 stored keys in all. False when the
 // game would not start.
-inline bool MakeLongPlayedGame(const fs::path& dataDir) {
+inline bool MakeLongPlayedGame(const fs::path& dataDir, double startTime = START_TIME) {
     {
-        Game first(dataDir);
+        Game first(dataDir, true, startTime);
         if (!first.Ok()) return false;
         FinishTheGuide();
         Utils::SetNumOfPlaces(FULL_BOARD_CELLS);
@@ -176,7 +176,7 @@ inline bool MakeLongPlayedGame(const fs::path& dataDir) {
         CurrencyController::SetBalance(CurrencyController::SPEED, 1200);
         for (int c = 0; c < CurrencyController::COUNT; ++c) CurrencyController::SetTotalEarning(c, 9.9e16f);
     }
-    Game game(dataDir);
+    Game game(dataDir, true, startTime);
     if (!game.Ok()) return false;
     HomeController& home = game.Home();
     MergingManager& board = *home.mergingManager;
@@ -266,6 +266,7 @@ struct ChildOptions {
     double playSeconds = 0;    // FirstPicture, Time: how long the child runs after the mark
     double settleSeconds = 0;  // Time: the mark comes this long after the spawn
     double timeoutSeconds = 30;
+    pid_t alsoTimed = 0;  // another process whose CPU over the play is wanted (the X server)
 };
 
 struct ChildRun {
@@ -276,17 +277,33 @@ struct ChildRun {
     long peakRssKb = 0;         // the child's peak resident set (VmHWM), read after the mark (and play)
     double cpuSeconds = 0;      // user + system time of the child over its whole run
     double playCpuSeconds = 0;  // user + system time of the child from the mark to the end of play
+    double alsoPlayCpuSeconds = 0;  // the same for ChildOptions::alsoTimed
+    long rssKb = 0;                 // the child's resident set at the end of play
+    int threads = 0;                // the child's threads at the end of play
 };
 
-// The peak resident set of a live process, from /proc (getrusage would also
-// count the memory of the benchmark process it was spawned from).
-inline long PeakRssKb(pid_t pid) {
+// A memory figure of a live process from /proc ("VmHWM:" the peak resident
+// set, "VmRSS:" the resident set now), in kB; getrusage would also count the
+// memory of the benchmark process it was spawned from.
+inline long StatusKb(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
     }
     return 0;
+}
+inline long PeakRssKb(pid_t pid) {
+    return StatusKb(pid, "VmHWM:");
+}
+inline long RssKb(pid_t pid) {
+    return StatusKb(pid, "VmRSS:");
+}
+
+inline int ThreadCount(pid_t pid) {
+    std::error_code ec;
+    const fs::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", ec);
+    return ec ? 0 : static_cast<int>(std::distance(tasks, fs::directory_iterator{}));
 }
 
 // User + system time of a live process so far, from /proc.
@@ -367,10 +384,16 @@ inline ChildRun RunGame(const ChildOptions& options) {
     }
     run.toMarkSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpuAtMark = marked ? CpuSeconds(pid) : 0;
+    const double alsoAtMark = options.alsoTimed > 0 ? CpuSeconds(options.alsoTimed) : 0;
     if (marked && options.mark != Mark::Pipe && options.playSeconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(options.playSeconds));
-    if (marked) run.playCpuSeconds = CpuSeconds(pid) - cpuAtMark;
-    if (marked) run.peakRssKb = PeakRssKb(pid);
+    if (marked) {
+        run.playCpuSeconds = CpuSeconds(pid) - cpuAtMark;
+        if (options.alsoTimed > 0) run.alsoPlayCpuSeconds = CpuSeconds(options.alsoTimed) - alsoAtMark;
+        run.peakRssKb = PeakRssKb(pid);
+        run.rssKb = RssKb(pid);
+        run.threads = ThreadCount(pid);
+    }
     if (options.mark != Mark::Pipe) kill(pid, SIGTERM);
     // Drain the rest so the child never blocks on a full pipe.
     char sink[4096];

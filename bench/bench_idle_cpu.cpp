@@ -18,8 +18,8 @@ constexpr double SETTLE = 2, IDLE = 10;
 
 const std::vector<std::string> SOFTWARE = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                            "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
-// SDL's own choice under the offscreen driver: OpenGL through Mesa's software
-// rasteriser where Mesa is installed.
+// The renderer the game picks under the offscreen driver (its OpenGL is Mesa's
+// software rasteriser where Mesa is installed, so the software renderer).
 const std::vector<std::string> DEFAULT = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
 bool MakeSettledHome(const fs::path& dir) {

@@ -11,9 +11,16 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libssl-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libfmt-dev
+)
+# What the tests and benchmarks add (not asked for by ./play.sh, which
+# builds with -DBL_TESTS=OFF): a real X server for the window's tests and
+# measurements among them.
+TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev strace
+  xvfb
 )
+[[ " $* " == *" -DBL_TESTS=OFF "* ]] || PACKAGES+=("${TEST_PACKAGES[@]}")
 
 # The web build and its browser tests (./test.sh, ./play.sh --web).
 WEB_PACKAGES=(

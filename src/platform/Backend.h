@@ -113,6 +113,8 @@ public:
     // Sleeps about `seconds` (no busy loop); input that comes meanwhile waits
     // for the next frame.
     virtual void WaitFrame(double seconds) = 0;
+    // The time between two frames: the display's refresh where it is known.
+    virtual double FramePeriod() const { return 1.0 / 60; }
     virtual void SetFullscreen(bool on) = 0;
     virtual bool OpenUrl(const std::string& url) = 0;
 };

@@ -1,9 +1,13 @@
 #pragma once
-// A few long-lived threads that run the jobs handed to them, oldest first.
-// For work that is pure computation and can overlap the frame (making
-// pictures). A fixed set of threads rather than one per job: the C library
-// keeps a heap per thread it has seen, so threads made and dropped by the
-// dozen each leave their memory behind, while a few lasting ones reuse theirs.
+// A few threads that run the jobs handed to them, oldest first. For work
+// that is pure computation and can overlap the frame (making pictures).
+// The pool starts with the threads the first burst of work wants (a first
+// frame's pictures) and lets each go once it has been idle for a while, so
+// a game at rest keeps none; a later burst starts them again, up to the same
+// number. A small bounded set rather than one thread per job: the C library
+// keeps a heap per thread it has seen at once, so dozens of threads each
+// leave memory behind, while a few reuse the heaps of those that went.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,9 +21,10 @@ namespace platform {
 
 class WorkerPool {
   public:
-    // As many threads as asked for and the machine can give; with none, jobs
-    // run at once on the caller's thread.
-    explicit WorkerPool(unsigned threads);
+    // At most `threads` threads, started at once; each ends after `idle`
+    // without work. With none (or none the machine can give), jobs run at
+    // once on the caller's thread.
+    explicit WorkerPool(unsigned threads, std::chrono::milliseconds idle = std::chrono::seconds(2));
     // Runs the jobs still waiting, then lets the threads go.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -29,28 +34,34 @@ class WorkerPool {
     auto Submit(F job) -> std::future<decltype(job())> {
         auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
         auto result = task->get_future();
-        if (threads_.empty()) {
-            (*task)();
-        } else {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                jobs_.emplace_back([task] { (*task)(); });
-            }
+        if (Queue([task] { (*task)(); })) {
             wake_.notify_one();
+        } else {
+            (*task)();
         }
         return result;
     }
 
-    size_t Threads() const { return threads_.size(); }
+    // The threads running now.
+    size_t Threads() const;
 
   private:
+    // Queues the job, starting a thread when none is free; false when there
+    // is no thread to run it.
+    bool Queue(std::function<void()> job);
+    // With the lock held.
+    void Start();
     void Run();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool stop_ = false;
+    const unsigned most_;
+    const std::chrono::milliseconds idle_;
+    unsigned running_ = 0, waiting_ = 0;
     std::vector<std::thread> threads_;
+    std::vector<std::thread::id> ended_;  // threads that left on their own, to join
 };
 
 }  // namespace platform

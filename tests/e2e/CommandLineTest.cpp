@@ -20,6 +20,7 @@ TEST(CommandLine, BadInvocationsEndWithOneLineAndCode2) {
         "--headless --script /no/such/file.txt",
         "--headless --script /",
         "--seed many",
+        "--renderer glide",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);

@@ -121,4 +121,41 @@ TEST_F(SdlRendererFramesTest, ALargePictureMadeInStripsMatchesItsDocument) {
     SDL_FreeSurface(shot);
 }
 
+// More art than the budget allows: pictures not drawn for a while are let
+// go, and one drawn again comes back exactly as it was; what is on screen
+// stays however long nothing moves.
+TEST_F(SdlRendererFramesTest, PicturesLetGoForMemoryComeBackTheSame) {
+    const auto picture = [](int k) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
+               "<rect width=\"10\" height=\"10\" fill=\"#" +
+               std::to_string(100000 + 111111 * k) + "\"/><circle cx=\"" + std::to_string(1 + k) +
+               "\" cy=\"5\" r=\"3\" fill=\"#ffffff\"/></svg>";
+    };
+    constexpr int PICTURES = 8;  // each the whole canvas: more than the budget together
+    std::vector<TextureId> ids;
+    for (int k = 0; k < PICTURES; ++k)
+        ids.push_back(renderer_->LoadSvg(picture(k), CANVAS_WIDTH, CANVAS_HEIGHT));
+    const auto show = [&](int k) {
+        renderer_->BeginFrame(Color::Rgb(0x000000));
+        renderer_->DrawTexture(ids[k], {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT}, 0, {});
+        renderer_->EndFrame();
+    };
+    std::vector<std::vector<unsigned>> first(PICTURES);
+    for (int k = 0; k < PICTURES; ++k) {
+        show(k);
+        ASSERT_TRUE(renderer_->ReadCanvas(first[k]));
+    }
+    // Long enough for every picture but the last to count as unused.
+    for (int frame = 0; frame < 1000; ++frame) show(PICTURES - 1);
+    const long canvas = static_cast<long>(CANVAS_WIDTH) * CANVAS_HEIGHT;
+    EXPECT_LT(renderer_->PicturePixels(), PICTURES * canvas) << "some were let go";
+    EXPECT_GE(renderer_->PicturePixels(), canvas) << "the one on screen stays";
+    for (int k = 0; k < PICTURES; ++k) {
+        show(k);
+        std::vector<unsigned> again;
+        ASSERT_TRUE(renderer_->ReadCanvas(again));
+        EXPECT_TRUE(again == first[k]) << "picture " << k;
+    }
+}
+
 }  // namespace

@@ -11,8 +11,14 @@
 #include <tuple>
 #include <vector>
 
+#include "common/XServer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRenderer.h"
+
+#ifdef BL_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 using namespace platform;
 
@@ -39,14 +45,87 @@ struct Frames {
     std::vector<long> drawnPixels;
 };
 
-// (render driver, window width, window height)
-class SdlRendererPartialTest : public ::testing::TestWithParam<std::tuple<const char*, int, int>> {
+// The pictures a real X server shows, read back from it: what the player
+// sees, whatever SDL believes it sent.
+class ScreenReader {
+  public:
+    explicit ScreenReader(const std::string& display) {
+#ifdef BL_HAVE_X11
+        display_ = XOpenDisplay(display.c_str());
+#else
+        (void)display;
+#endif
+    }
+    ~ScreenReader() {
+#ifdef BL_HAVE_X11
+        if (display_) XCloseDisplay(display_);
+#endif
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    bool Ok() const {
+        return display_ != nullptr;
+    }
+    // The whole screen as 0x00RRGGBB rows.
+    bool Read(std::vector<unsigned>& pixels) {
+#ifdef BL_HAVE_X11
+        const ::Window root = DefaultRootWindow(display_);
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display_, root, &a)) return false;
+        XImage* image = XGetImage(display_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image) return false;
+        pixels.resize(static_cast<size_t>(a.width) * a.height);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                const auto channel = [p](unsigned long mask) {
+                    if (!mask) return 0u;
+                    int shift = 0;
+                    while (!((mask >> shift) & 1)) ++shift;
+                    return static_cast<unsigned>(((p & mask) >> shift) * 255 / (mask >> shift));
+                };
+                pixels[static_cast<size_t>(y) * a.width + x] = channel(image->red_mask) << 16 |
+                                                               channel(image->green_mask) << 8 |
+                                                               channel(image->blue_mask);
+            }
+        XDestroyImage(image);
+        return true;
+#else
+        (void)pixels;
+        return false;
+#endif
+    }
+
+  private:
+#ifdef BL_HAVE_X11
+    Display* display_ = nullptr;
+#else
+    void* display_ = nullptr;
+#endif
+};
+
+enum class Video { Offscreen, X };
+
+// (render driver, window width, window height, video driver)
+class SdlRendererPartialTest : public ::testing::TestWithParam<std::tuple<const char*, int, int, Video>> {
   protected:
     static constexpr int FRAMES = 24;
 
+    static void TearDownTestSuite() { server_.reset(); }
+
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (std::get<3>(GetParam()) == Video::X) {
+            if (!server_) server_ = std::make_unique<XServer>("1000x1100x24");
+            if (!server_->Ok()) GTEST_SKIP() << "no X server to test in: " << server_->Why();
+            screen_ = std::make_unique<ScreenReader>(server_->Display());
+            if (!screen_->Ok()) GTEST_SKIP() << "this build cannot read an X screen back (no Xlib)";
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", server_->Display().c_str(), 1);
+        } else {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
         const char* driver = std::get<0>(GetParam());
         if (*driver) {
             setenv("SDL_RENDER_DRIVER", driver, 1);
@@ -63,12 +142,21 @@ class SdlRendererPartialTest : public ::testing::TestWithParam<std::tuple<const 
         backend_ = std::move(*made);
         renderer_ = dynamic_cast<SdlRenderer*>(backend_.renderer.get());
         ASSERT_NE(renderer_, nullptr);
+        // Xvfb has no GPU: its OpenGL is a software rasteriser.
+        if (screen_) {
+            EXPECT_TRUE(renderer_->DrawsInSoftware()) << "the cheapest renderer picked";
+        }
         background_ = renderer_->LoadSvg(BACKGROUND_SVG, CANVAS_WIDTH, CANVAS_HEIGHT);
         badge_ = renderer_->LoadSvg(BADGE_SVG, 120, 120);
         ASSERT_NE(background_, 0);
         ASSERT_NE(badge_, 0);
     }
-    void TearDown() override { unsetenv("SDL_RENDER_DRIVER"); }
+    void TearDown() override {
+        backend_ = {};
+        screen_.reset();
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("DISPLAY");
+    }
 
     // Frame k of a little scene: most of it stands still while a few things
     // move a little, so most frames change in a small part of the canvas.
@@ -120,7 +208,8 @@ class SdlRendererPartialTest : public ::testing::TestWithParam<std::tuple<const 
             EXPECT_TRUE(renderer_->ReadCanvas(run.canvas.back()));
             Pixels window;
             int w = 0, h = 0;
-            if (renderer_->ReadWindow(window, w, h)) run.window.push_back(std::move(window));
+            if (screen_ ? screen_->Read(window) : renderer_->ReadWindow(window, w, h))
+                run.window.push_back(std::move(window));
         }
         return run;
     }
@@ -141,6 +230,8 @@ class SdlRendererPartialTest : public ::testing::TestWithParam<std::tuple<const 
         return {worst, off};
     }
 
+    static inline std::unique_ptr<XServer> server_;
+    std::unique_ptr<ScreenReader> screen_;
     Backend backend_;
     SdlRenderer* renderer_ = nullptr;
     TextureId background_ = 0, badge_ = 0;
@@ -159,6 +250,9 @@ TEST_P(SdlRendererPartialTest, DrawingOnlyTheChangesGivesThePictureOfDrawingItAl
         EXPECT_LE(worst, 3) << "canvas, frame " << k << " (" << off << " pixels off)";
     }
     EXPECT_GE(smallFrames, FRAMES / 2) << "most frames are drawn in part";
+    if (screen_) {
+        EXPECT_EQ(partial.window.size(), static_cast<size_t>(FRAMES)) << "every X screen read back";
+    }
     ASSERT_EQ(partial.window.size(), whole.window.size());
     for (size_t k = 1; k < partial.window.size(); ++k) {
         const auto [worst, off] = Difference(partial.window[k], whole.window[k]);
@@ -169,11 +263,22 @@ TEST_P(SdlRendererPartialTest, DrawingOnlyTheChangesGivesThePictureOfDrawingItAl
 // The software renderer keeps the window's picture and copies only what
 // changed into it, in a window at the canvas' own size, shrunk evenly, or
 // shrunk by an odd ratio with bars; SDL's default renderer (OpenGL here)
-// shows the whole canvas every time.
+// shows the whole canvas every time. In a real X server, the renderer the
+// game picks by itself (software, where OpenGL draws on the CPU as it does
+// in Xvfb) sends only the changed boxes to the screen.
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererPartialTest,
-                         ::testing::Values(std::make_tuple("software", 540, 960),
-                                           std::make_tuple("software", 617, 1000),
-                                           std::make_tuple("software", 1080, 1920),
-                                           std::make_tuple("", 540, 960)));
+                         ::testing::Values(std::make_tuple("software", 540, 960, Video::Offscreen),
+                                           std::make_tuple("software", 617, 1000, Video::Offscreen),
+                                           std::make_tuple("software", 1080, 1920, Video::Offscreen),
+                                           std::make_tuple("", 540, 960, Video::Offscreen),
+                                           std::make_tuple("", 540, 960, Video::X),
+                                           std::make_tuple("", 617, 1000, Video::X)),
+                         [](const auto& info) {
+                             const char* driver = std::get<0>(info.param);
+                             return std::string(*driver ? driver : "picked") + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "x" +
+                                    std::to_string(std::get<2>(info.param)) +
+                                    (std::get<3>(info.param) == Video::X ? "_X" : "_offscreen");
+                         });
 
 }  // namespace

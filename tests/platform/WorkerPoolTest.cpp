@@ -55,4 +55,20 @@ TEST(WorkerPoolTest, WithoutThreadsAJobRunsAtOnceOnTheCaller) {
     EXPECT_EQ(result.get(), 7);
 }
 
+// A game at rest keeps no threads; the next burst of work gets them back.
+TEST(WorkerPoolTest, IdleThreadsGoAndComeBackForTheNextJobs) {
+    WorkerPool pool(2, std::chrono::milliseconds(1));
+    EXPECT_EQ(pool.Threads(), 2u) << "sized for the first burst at once";
+    for (int tries = 0; pool.Threads() > 0 && tries < 10000; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(pool.Threads(), 0u) << "idle threads end";
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::future<std::thread::id>> results;
+        for (int i = 0; i < 8; ++i) results.push_back(pool.Submit([] { return std::this_thread::get_id(); }));
+        for (auto& r : results) EXPECT_NE(r.get(), std::this_thread::get_id()) << "round " << round;
+        EXPECT_LE(pool.Threads(), 2u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 }  // namespace

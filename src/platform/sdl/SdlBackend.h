@@ -16,6 +16,10 @@ struct SdlOptions {
     std::string fontPath{};  // empty: BREACHLINE_FONT, then the system's fonts
     bool audio = true;
     bool vsync = true;
+    // An SDL render driver by name ("software", "opengl", "opengles2", ...);
+    // empty: SDL_RENDER_DRIVER if set, else the cheapest one here (see
+    // SdlSystem).
+    std::string renderer{};
 };
 
 // Opens the window and the devices. Without a window there is no backend:

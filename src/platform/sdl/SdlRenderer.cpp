@@ -308,23 +308,56 @@ TextureId SdlRenderer::LoadSvg(const std::string& svgText, int width, int height
     }
     textures_.push_back(nullptr);
     opaque_.push_back(false);
+    sources_.push_back({svgText, width, height, 0, false});
     const auto id = static_cast<TextureId>(textures_.size());
+    Rasterise(id);
+    return id;
+}
+
+void SdlRenderer::Rasterise(TextureId id) {
+    const Source& source = sources_[static_cast<size_t>(id - 1)];
+    const int width = source.width;
     Picture& picture = rasterising_[id];
     picture.width = width;
-    picture.height = height;
-    std::vector<Strip> strips = StripsOf(svgText, width, height);
-    if (strips.empty()) strips.push_back({svgText, 0, height});
+    picture.height = source.height;
+    std::vector<Strip> strips = StripsOf(source.svg, width, source.height);
+    if (strips.empty()) strips.push_back({source.svg, 0, source.height});
     for (Strip& strip : strips) {
         picture.tops.push_back(strip.top);
         picture.parts.push_back(pool_.Submit([svg = std::move(strip.svg), width, rows = strip.rows] {
             return RasteriseWhole(svg, width, rows);
         }));
     }
-    return id;
+}
+
+// Least recently drawn first, and never one drawn in the last few seconds
+// (what is on screen, and what comes and goes with an animation).
+void SdlRenderer::LetUnusedPicturesGo() {
+    // What is on screen was drawn in the frame it was last drawn again in,
+    // which may be long ago when nothing moves.
+    for (const Command& c : frame_)
+        if (c.kind == Command::Kind::Texture && c.texture > 0 &&
+            c.texture <= static_cast<TextureId>(sources_.size()))
+            sources_[static_cast<size_t>(c.texture - 1)].drawnAt = frameCount_;
+    std::vector<std::pair<long, size_t>> idle;
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i] && sources_[i].drawnAt + KEEP_FRAMES < frameCount_)
+            idle.emplace_back(sources_[i].drawnAt, i);
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [drawnAt, i] : idle) {
+        if (picturePixels_ <= MAX_PICTURE_PIXELS) break;
+        SDL_DestroyTexture(textures_[i]);
+        textures_[i] = nullptr;
+        sources_[i].letGo = true;
+        picturePixels_ -= static_cast<long>(sources_[i].width) * sources_[i].height;
+    }
 }
 
 SDL_Texture* SdlRenderer::Texture(TextureId id) {
     SDL_Texture*& texture = textures_[static_cast<size_t>(id - 1)];
+    Source& source = sources_[static_cast<size_t>(id - 1)];
+    source.drawnAt = frameCount_;
+    if (!texture && std::exchange(source.letGo, false)) Rasterise(id);  // drawn again after a long while
     auto pending = rasterising_.find(id);
     if (texture || pending == rasterising_.end()) return texture;
     Picture picture = std::move(pending->second);
@@ -364,6 +397,7 @@ SDL_Texture* SdlRenderer::Texture(TextureId id) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    picturePixels_ += static_cast<long>(picture.width) * picture.height;
     return texture;
 }
 
@@ -793,6 +827,8 @@ void SdlRenderer::EndFrame() {
         shownClear_ = clear_;
         anyShown_ = true;
     }
+    ++frameCount_;
+    if (picturePixels_ > MAX_PICTURE_PIXELS) LetUnusedPicturesGo();
     // What was not drawn again differs from the frame shown only in calls
     // that draw nothing, so this frame is what the canvas holds now.
     shown_.swap(frame_);
@@ -817,6 +853,7 @@ void SdlRenderer::Present(Rect viewport, const DirtyRegion* changed) {
     const bool partial = changed && software_ && v == shownViewport_ && vw > 0 && vh > 0 &&
                          vw <= CANVAS_WIDTH && vh <= CANVAS_HEIGHT;
     shownViewport_ = v;
+    shownBoxes_.clear();
     if (!partial) {
         const SDL_Color c = ToSdl(Color::Rgb(BAR_COLOR));
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
@@ -831,8 +868,15 @@ void SdlRenderer::Present(Rect viewport, const DirtyRegion* changed) {
             const SDL_Rect src{x0 * ax, y0 * ay, (x1 - x0) * ax, (y1 - y0) * ay};
             const SDL_Rect dst{vx + x0 * bx, vy + y0 * by, (x1 - x0) * bx, (y1 - y0) * by};
             SDL_RenderCopy(r, canvas_, &src, &dst);
+            shownBoxes_.push_back(dst);
         }
     }
+    // The software renderer's present sends the whole window to the screen;
+    // the changed boxes alone are what moved.
+    if (software_ && partial && SDL_RenderFlush(r) == 0 &&
+        SDL_UpdateWindowSurfaceRects(system_->Window(), shownBoxes_.data(),
+                                     static_cast<int>(shownBoxes_.size())) == 0)
+        return;
     SDL_RenderPresent(r);
     // The canvas stays the target only while a frame is drawn: SDL rescales
     // touch positions by the current target's viewport, and between frames,

@@ -25,6 +25,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -60,6 +61,10 @@ class SdlRenderer : public Renderer {
     // The canvas pixels the last drawn frame drew again (the whole canvas
     // for a frame drawn in full; for tests and benchmarks).
     long LastDrawnPixels() const { return lastDrawnPixels_; }
+    // The pixels held in pictures' textures (for tests).
+    long PicturePixels() const { return picturePixels_; }
+    // Whether SDL's software renderer draws (into the window's own memory).
+    bool DrawsInSoftware() const { return software_; }
     // Off: every changed frame is drawn and shown in full, as a reference
     // for what drawing only the changes must come to. The next frame is then
     // drawn in full whatever it is.
@@ -108,7 +113,22 @@ class SdlRenderer : public Renderer {
         long lastUse;
     };
 
+    // Pictures not drawn for a while are let go beyond this many pixels
+    // (48 MB) and made again from their document when next drawn, so a
+    // panel's art costs memory while the panel is about, not for good.
+    static constexpr long MAX_PICTURE_PIXELS = 12 << 20;
+    static constexpr long KEEP_FRAMES = 600;
+    struct Source {
+        std::string svg;
+        int width, height;
+        long drawnAt;  // the frame it was last drawn in
+        bool letGo;    // its texture was let go; made again when drawn
+    };
+
     SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
+    // Hands the picture's strips to the workers.
+    void Rasterise(TextureId id);
+    void LetUnusedPicturesGo();
     SDL_Texture* MakeDisc(int radius);
     // The texture of an id, made from its finished picture on first use.
     SDL_Texture* Texture(TextureId id);
@@ -150,6 +170,9 @@ class SdlRenderer : public Renderer {
     std::array<SDL_Texture*, DISC_RADII.size()> discs_{};
     std::vector<SDL_Texture*> textures_;  // index = id - 1; null until made (or when it could not be)
     std::vector<bool> opaque_;            // index = id - 1: every pixel of the picture is opaque
+    std::vector<Source> sources_;         // index = id - 1
+    long picturePixels_ = 0;              // in the pictures' textures
+    long frameCount_ = 0;
     // SDL's own software renderer: it draws into the window's memory, which
     // keeps its picture from one frame to the next.
     bool software_ = false;
@@ -175,6 +198,7 @@ class SdlRenderer : public Renderer {
     std::vector<Command> frame_, shown_;  // the frame being asked for, the one on screen
     Color clear_{}, shownClear_{};
     Rect shownViewport_{};
+    std::vector<SDL_Rect> shownBoxes_;  // the window's pixels a partial present changed
     bool anyShown_ = false;
     int drawnFrames_ = 0;
     long lastDrawnPixels_ = 0;

@@ -122,12 +122,15 @@ const SdlText::LineEntry* SdlText::Line(const std::string& utf8, int pixelHeight
         // Kept as a failed entry, so the warning comes once and not every frame.
         Log::Warn("text: cannot draw \"{}\" at {} px ({})", utf8, pixelHeight, SDL_GetError());
     }
-    if (lines_.size() >= MAX_LINES) {
+    const long pixels = static_cast<long>(entry.width) * entry.height;
+    while (!lines_.empty() && (lines_.size() >= MAX_LINES || linePixels_ + pixels > MAX_LINE_PIXELS)) {
         auto oldest = lines_.find(lineUse_.back());
         if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        linePixels_ -= static_cast<long>(oldest->second.width) * oldest->second.height;
         lines_.erase(oldest);
         lineUse_.pop_back();
     }
+    linePixels_ += pixels;
     lineUse_.push_front(key);
     entry.use = lineUse_.begin();
     return &lines_.emplace(std::move(key), entry).first->second;

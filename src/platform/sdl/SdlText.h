@@ -23,6 +23,9 @@ class SdlText {
   public:
     static constexpr size_t MAX_FONTS = 48;
     static constexpr size_t MAX_LINES = 512;
+    // And at most this many pixels of them (8 MB): long lines in large type
+    // are few, but each is big.
+    static constexpr long MAX_LINE_PIXELS = 2 << 20;
 
     // fontPath as in SdlOptions (empty: look for one).
     SdlText(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
@@ -67,6 +70,7 @@ class SdlText {
     std::list<FontKey> fontUse_;  // front = most recent
     std::unordered_map<LineKey, LineEntry, LineKeyHash> lines_;
     std::list<LineKey> lineUse_;
+    long linePixels_ = 0;
 };
 
 }  // namespace platform

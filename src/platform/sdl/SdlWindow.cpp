@@ -149,6 +149,18 @@ void SdlWindow::WaitFrame(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// Frames as often as the display shows them (where it says how often);
+// with vsync the present itself then waits for the display.
+double SdlWindow::FramePeriod() const {
+    constexpr int LOWEST = 30, HIGHEST = 240;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(system_->Window());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= LOWEST &&
+        mode.refresh_rate <= HIGHEST)
+        return 1.0 / mode.refresh_rate;
+    return Window::FramePeriod();
+}
+
 void SdlWindow::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(system_->Window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

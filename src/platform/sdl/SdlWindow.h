@@ -23,6 +23,7 @@ class SdlWindow : public Window {
 
     std::vector<InputEvent> PollEvents() override;
     void WaitFrame(double seconds) override;
+    double FramePeriod() const override;
     void SetFullscreen(bool on) override;
     bool OpenUrl(const std::string& url) override;
     std::optional<WindowPlace> Place() const override;
