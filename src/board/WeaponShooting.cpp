@@ -210,7 +210,7 @@ void Weapon::DismantleWeapon(bool isRefund) {
     PlaySound(Sound::Others::Goal);
     Haptics::Warning();
     if (isRefund) {
-        CurrencyController::CreditBalance(CurrencyController::COIN, Utils::GetPrice(level - 1) * 0.5f);
+        CurrencyController::CreditBalance(CurrencyController::COIN, Utils::TrashRefund(level));
     }
     if (shooting) {
         if (WeaponSocket* socket = weaponSocket.Get()) socket->PickWeapon();
