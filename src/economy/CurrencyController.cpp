@@ -11,6 +11,10 @@ std::string TotalKey(int index) {
     return std::string("total_") + CurrencyController::CURRENCIES[index];
 }
 
+std::string ExactTotalKey(int index) {
+    return std::string("exact_total_") + CurrencyController::CURRENCIES[index];
+}
+
 // Only three currencies exist; a bad index from a caller must not read or
 // write past the tables, so it is refused with a warning instead.
 bool Check(int index, const char* operation) {
@@ -42,11 +46,22 @@ void CurrencyController::SetTotalEarning(int index, float value) {
     CPrefStore::SetFloat(TotalKey(index), value);
 }
 
+double CurrencyController::GetExactTotalEarning(int index) {
+    if (!Check(index, "GetExactTotalEarning")) return 0;
+    return CPrefStore::GetDouble(ExactTotalKey(index), GetTotalEarning(index));
+}
+
+void CurrencyController::SetExactTotalEarning(int index, double value) {
+    if (!Check(index, "SetExactTotalEarning")) return;
+    CPrefStore::SetDouble(ExactTotalKey(index), value);
+}
+
 void CurrencyController::CreditBalance(int index, float value) {
     if (!Check(index, "CreditBalance")) return;
-    // The total first: the balance's write to disk then carries both, so a
-    // crash never leaves a credit in the balance that the total missed.
+    // The totals first: the balance's write to disk then carries them, so a
+    // crash never leaves a credit in the balance that the totals missed.
     SetTotalEarning(index, GetTotalEarning(index) + value);
+    SetExactTotalEarning(index, GetExactTotalEarning(index) + static_cast<double>(value));
     SetBalance(index, GetBalance(index) + value);
     onBalanceChanged.Raise(index);
     onBalanceIncreased.Raise(value);
