@@ -29,7 +29,7 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     introFlag->excludes(skipFlag);
     // The bot (see README, "The bot").
     bool bot = false, watchVideos = false;
-    std::string play = "30m", breaks, out;
+    std::string play = "30m", breaks, out, idle;
     auto* botFlag = cli.add_flag("--bot", bot, "Let the bot play the game headless and report how it went");
     cli.add_option("--play", play, "Bot: game time to play, e.g. 30m, 5h, 1h30m (default 30m)")->needs(botFlag);
     cli.add_flag("--watch-videos", watchVideos, "Bot: take the video offers (the stand-in completes them)")
@@ -37,6 +37,8 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     cli.add_option("--breaks", breaks, "Bot: leave the game now and then, EVERY/AWAY (default 30m/1h)")
         ->expected(0, 1)
         ->default_str("30m/1h")
+        ->needs(botFlag);
+    cli.add_option("--idle", idle, "Bot: every 30m of play from 30m on, touch nothing for this long, e.g. 10m")
         ->needs(botFlag);
     cli.add_option("--out", out, "Bot: folder for the report, the samples and the curve (default: a new temp folder)")
         ->needs(botFlag);
@@ -91,6 +93,15 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
                 exitCode = 2;
                 return std::nullopt;
             }
+        }
+        if (cli.count("--idle") > 0) {
+            const auto idleFor = BotOptions::ParseDuration(idle);
+            if (!idleFor) {
+                std::cerr << "breachline: --idle wants a length of time such as 10m, not \"" << idle << "\"\n";
+                exitCode = 2;
+                return std::nullopt;
+            }
+            b.idleFor = *idleFor;
         }
         // The bot plays on fake clocks, as fast as the machine goes.
         o.headless = true;

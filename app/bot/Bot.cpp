@@ -142,6 +142,11 @@ int Bot::Run() {
             std::cerr << "bot: the game quit by itself after " << BotOptions::FormatDuration(now) << "\n";
             break;
         }
+        if (bot_.idleFor > 0 && now >= nextIdle_ && now + bot_.idleFor <= bot_.playSeconds) {
+            StayIdle(now);
+            nextIdle_ += BotOptions::IDLE_EVERY;
+            continue;
+        }
         if (bot_.breaks && now >= nextBreak_) {
             TakeBreak();
             nextBreak_ += bot_.breakEvery;
@@ -188,13 +193,46 @@ void Bot::Act(const BotBrain::Action& action) {
     app_->Advance(ThinkTime());
 }
 
+double Bot::RawEarningPerSec() const {
+    const nlohmann::json dump = app_->CurrentScene().Dump().Build();
+    const auto perSecond = dump.find("perSecond");
+    if (perSecond == dump.end() || !perSecond->is_object()) return 0;
+    return perSecond->value("earningPerSec", 0.0);
+}
+
+void Bot::StayIdle(double now) {
+    if (idleSince_ < 0) idleSince_ = now;
+    app_->Advance(bot_.idleFor);
+    const nlohmann::json dump = app_->CurrentScene().Dump().Build();
+    const BotView view = BotView::Read(dump);
+    IdleCheck check{played_ + view.gameTime, 0, 0};
+    for (const BotView::Socket& socket : view.sockets) {
+        if (socket.locked) continue;
+        ++check.open;
+        if (socket.weapon && !socket.broken) ++check.firing;
+    }
+    idleChecks_.push_back(check);
+    std::ofstream(fs::path(bot_.outDir) / fmt::format("idle-{}.json", idleChecks_.size())) << dump.dump(1);
+    std::cout << fmt::format("bot {:>9}: left alone for {}: {} of {} sockets still firing\n",
+                             BotOptions::FormatDuration(check.at), BotOptions::FormatDuration(bot_.idleFor),
+                             check.firing, check.open)
+              << std::flush;
+}
+
 void Bot::TakeBreak() {
     ++breaksTaken_;
+    const double pace = RawEarningPerSec();
+    const double pendingBefore = BotView::Read(app_->CurrentScene().Dump().Build()).offlineValue;
+    const auto notePay = [&] {
+        const double paid = BotView::Read(app_->CurrentScene().Dump().Build()).offlineValue - pendingBefore;
+        breakPays_.push_back({bot_.breakAway, std::max(0.0, paid), pace * bot_.breakAway});
+    };
     if (breaksTaken_ % 2 == 1) {
         // The game goes to the background and comes back.
         app_->Pause(true);
         app_->MoveWallClock(bot_.breakAway);
         app_->Pause(false);
+        notePay();
         return;
     }
     // The game is closed and started again later.
@@ -206,7 +244,11 @@ void Bot::TakeBreak() {
     played_ += BotView::Read(app_->CurrentScene().Dump().Build()).gameTime;
     app_->Quit();
     app_.reset();
-    if (!Launch(wall + bot_.breakAway)) std::cerr << "bot: the game did not start again after a break\n";
+    if (!Launch(wall + bot_.breakAway)) {
+        std::cerr << "bot: the game did not start again after a break\n";
+        return;
+    }
+    notePay();
 }
 
 void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
@@ -271,6 +313,26 @@ void Bot::Finish(const BotView& view, double now) {
                            BotOptions::FormatDuration(record_.LongestRubyWait(firstHours)));
     summary += fmt::format("also:               {} merges, {} sold, {} dismantled, {} videos, {} breaks\n",
                            t.merges, t.trashed, t.dismantled, t.videos, breaksTaken_);
+    nlohmann::json idles = nlohmann::json::array();
+    double worstIdle = 1;
+    for (const IdleCheck& c : idleChecks_) {
+        idles.push_back({{"at", c.at}, {"firing", c.firing}, {"sockets", c.open}});
+        if (c.open > 0) worstIdle = std::min(worstIdle, static_cast<double>(c.firing) / c.open);
+    }
+    if (!idleChecks_.empty()) {
+        summary += fmt::format("left alone:         {} times for {}, at worst {:.0f} % of the sockets still firing\n",
+                               idleChecks_.size(), BotOptions::FormatDuration(bot_.idleFor), 100 * worstIdle);
+    }
+    nlohmann::json pays = nlohmann::json::array();
+    std::string payText;
+    for (const BreakPay& b : breakPays_) {
+        const double share = b.played > 0 ? b.paid / b.played : 0;
+        pays.push_back({{"away", b.away}, {"paid", b.paid}, {"played", b.played}, {"share", share}});
+        payText += fmt::format("{}{:.0f} %", payText.empty() ? "" : ", ", 100 * share);
+    }
+    if (!breakPays_.empty()) {
+        summary += fmt::format("time away paid:     {} of the same time at the firing line's pace\n", payText);
+    }
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
     std::cout << "\n"
               << table << "\n"
@@ -310,6 +372,8 @@ void Bot::Finish(const BotView& view, double now) {
           {"reloads", t.reloadsBought},
           {"rubyWeapons", t.rubyWeapons}}},
         {"videos", t.videos},
+        {"idleChecks", idles},
+        {"breakPay", pays},
         {"rubySpendsFirstHour", record_.RubySpends(3600)},
         {"longestRubyWait", record_.LongestRubyWait(firstHours)}};
     WriteFile(out / "summary.json", json.dump(2) + "\n");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "bot/BotBrain.h"
@@ -40,6 +41,10 @@ class Bot {
     bool Launch(double wallStart);
     void Act(const BotBrain::Action& action);
     void TakeBreak();
+    void StayIdle(double now);
+    // Raw coins a second of the firing line (no socket level, no boost): the
+    // pace time away is paid at.
+    double RawEarningPerSec() const;
     void Note(const BotView& view, const nlohmann::json& dump, double now);
     void Finish(const BotView& view, double now);
     double ThinkTime();
@@ -56,6 +61,18 @@ class Bot {
     double nextProgress_ = PROGRESS_EVERY;
     double nextBreak_ = 0;
     int breaksTaken_ = 0;
+    double nextIdle_ = BotOptions::IDLE_EVERY;
+    // Each idle spell: when it ended, sockets still firing, sockets open.
+    struct IdleCheck {
+        double at = 0;
+        int firing = 0, open = 0;
+    };
+    std::vector<IdleCheck> idleChecks_;
+    // Each break: time away, what it paid, and that time at the pace of play.
+    struct BreakPay {
+        double away = 0, paid = 0, played = 0;
+    };
+    std::vector<BreakPay> breakPays_;
     double idleSince_ = -1;
     double guideDoneAt_ = -1;
     int misses_ = 0;

@@ -48,6 +48,10 @@
 #include "firing/GuideHooks.h"
 #include "firing/WeaponSocket.h"
 #include "guide/GuideManager.h"
+#include "firing/WallManager.h"
+#include "session/Breach.h"
+#include "session/BreachPanel.h"
+#include "shell/SceneLoader.h"
 
 using platform::Log;
 using Dravik::Utils;
@@ -87,6 +91,9 @@ void HomeController::Start() {
 }
 
 void HomeController::InitGame() {
+    // Before any weapon is made: every one of this run carries the medals.
+    Breach::weaponBonus = Breach::Bonus();
+    UpdateBreachButton();
     if (mergingManager) mergingManager->SpawnPlaces();
     // The counters show the stored balance from the first frame.
     CurrencyController::onBalanceChanged.Raise(CurrencyController::COIN);
@@ -477,6 +484,7 @@ void HomeController::CheckAndShowOfflineEarning() {
     float damage = 0;
     if (elapsed >= static_cast<float>(offlineTresholdTime) && perSecond > 0 && socketManager) {
         // One second of shooting for every offlineRate seconds away, after the first minute.
+        // Nothing else caps it: a weapon stops when its shots run out.
         const float t = (elapsed - static_cast<float>(offlineTresholdTime)) / static_cast<float>(offlineRate);
         for (WeaponSocket* socket : socketManager->socketList) {
             Weapon* weapon = socket ? socket->socketWeapon.Get() : nullptr;
@@ -507,6 +515,7 @@ void HomeController::CheckAndShowOfflineEarning() {
     damage += OfflineEarning::PendingDamage();
     if (!(earning > 0) && !(damage > 0)) return;
     OfflineEarning::SetPending(earning, damage);
+    offEarning->ShowAway(elapsed, offlineRate);
     offEarning->ShowEarning(earning);
     offEarning->ShowDamage(damage);
     offEarning->SetActive(true);
@@ -593,6 +602,7 @@ void HomeController::CloseMergeWeapon() {
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {
+    UpdateBreachButton();
     // Kept until claimed, so a bonus waiting or shown when the game closes
     // is offered again at the next start.
     LevelUpBonus::AddPending(newLevel);
@@ -894,4 +904,38 @@ void HomeController::AddDump() {
         for (const auto& [key, value] : CPrefStore::DumpPlain()) store[key] = value;
         return store;
     });
+}
+
+// ---- The breach ------------------------------------------------------------
+
+bool HomeController::IsBreachOpen() const {
+    const WallManager* wall = WallManager::Instance();
+    return wall && Breach::IsOpen(Utils::GetWallLevel(), static_cast<int>(wall->walls.size()));
+}
+
+void HomeController::UpdateBreachButton() {
+    if (breachButton) breachButton->SetActive(IsBreachOpen());
+}
+
+void HomeController::ShowBreachPanel() {
+    PanelFeedback();
+    if (!breachPanel || !IsBreachOpen()) return;
+    breachPanel->SetActive(true);
+    breachPanel->ShowDialog();
+}
+
+void HomeController::CloseBreachPanel() {
+    PanelFeedback();
+    if (breachPanel) breachPanel->SetActive(false);
+}
+
+void HomeController::StartBreach() {
+    if (!IsBreachOpen()) return;
+    // The old run must not write after this: no shot pays, and the board
+    // record (written with every save) is left as the reset makes it.
+    WallManager::onEnableShooting.Raise(false);
+    boardRestored_ = false;
+    Breach::Start(static_cast<int>(weaponTemplates.size()));
+    Log::Info("breach: run {} with {} medals", Breach::GetRuns() + 1, Breach::GetMedals());
+    SceneLoader::LoadScene(GetScene(), 1, false);
 }

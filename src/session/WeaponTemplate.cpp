@@ -21,6 +21,10 @@ std::vector<WeaponTemplate> WeaponTemplate::FromContent(const platform::ContentF
         t.maxDurability = entry.Int("maxDurability");
         t.earnings = entry.Float("earnings");
         t.isBroken = entry.Bool("isBroken");
+        if (entry.Has("price")) {
+            t.price = entry.Float("price");
+            if (!(t.price > 0)) entry.Fail("price", "must be above 0");
+        }
         if (t.speed <= 0) entry.Fail("speed", "must be above 0");
         if (t.maxDurability <= 0) entry.Fail("maxDurability", "must be above 0");
         if (t.damage < 0) entry.Fail("damage", "must not be negative");
