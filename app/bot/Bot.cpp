@@ -251,11 +251,40 @@ void Bot::TakeBreak() {
     notePay();
 }
 
+void Bot::SomethingNew(double now) {
+    if (now - lastNew_ > longestStretch_) {
+        longestStretch_ = now - lastNew_;
+        longestStretchAt_ = lastNew_;
+    }
+    lastNew_ = now;
+}
+
 void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
+    if (view.runs > runs_) {
+        // A breach: a new run from the first wall, with the medals it gained.
+        runs_ = view.runs;
+        runTimes_.push_back(now - runStart_);
+        runStart_ = now;
+        wallsBefore_ += wallLevel_;
+        wallLevel_ = 0;
+        bestWeapon_ = 1;
+        std::cout << fmt::format("bot {:>9}: breach {}: run of {}, {} medals now\n", BotOptions::FormatDuration(now),
+                                 runs_, BotOptions::FormatDuration(runTimes_.back()), view.medals)
+                  << std::flush;
+    }
+    if (view.medals > medals_) SomethingNew(now);
+    medals_ = view.medals;
+    if (view.unlockedLevel > bestWeapon_) {
+        bestWeapon_ = view.unlockedLevel;
+        SomethingNew(now);
+    }
     // Past the last wall picture the same wall comes back, but each one
-    // broken is still a level up: the bonus panel says which.
-    wallLevel_ = std::max({wallLevel_, view.wallLevel, view.bonusLevel});
-    record_.SeeWall(now, wallLevel_);
+    // broken is still a level up: the bonus panel says which. The record
+    // counts the walls of every run.
+    const int level = std::max({wallLevel_, view.wallLevel, view.bonusLevel});
+    if (level > wallLevel_) SomethingNew(now);
+    wallLevel_ = level;
+    record_.SeeWall(now, wallsBefore_ + wallLevel_);
     // Each bonus panel is a wall broken, also the last wall coming back.
     if (view.bonusShown && !bonusSeen_) record_.WallBroken(now);
     bonusSeen_ = view.bonusShown;
@@ -265,15 +294,15 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
                   << std::flush;
     }
     if (now >= nextSample_) {
-        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
-                     view.rubies});
+        record_.Add({now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec,
+                     view.coins, view.rubies});
         nextSample_ = std::floor(now / SAMPLE_EVERY) * SAMPLE_EVERY + SAMPLE_EVERY;
     }
     if (now >= nextProgress_) {
         std::cout << fmt::format(
-                         "bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies\n",
+                         "bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies{}\n",
                          BotOptions::FormatDuration(now), wallLevel_, view.unlockedLevel, view.earningPerSec,
-                         view.coins, view.rubies)
+                         view.coins, view.rubies, runs_ > 0 ? fmt::format(", run {}", runs_ + 1) : "")
                   << std::flush;
         nextProgress_ = std::floor(now / PROGRESS_EVERY) * PROGRESS_EVERY + PROGRESS_EVERY;
     }
@@ -281,9 +310,10 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
 
 void Bot::Finish(const BotView& view, double now) {
     if (record_.Samples().empty() || record_.Samples().back().time < now) {
-        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
-                     view.rubies});
+        record_.Add({now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec,
+                     view.coins, view.rubies});
     }
+    SomethingNew(now);  // the stretch still open at the end counts too
     if (app_) {
         // The last screen, for a closer look at how the run ended.
         app_->CurrentScene().Dump().Write((fs::path(bot_.outDir) / "final-state.json").string());
@@ -333,6 +363,12 @@ void Bot::Finish(const BotView& view, double now) {
     if (!breakPays_.empty()) {
         summary += fmt::format("time away paid:     {} of the same time at the firing line's pace\n", payText);
     }
+    std::string runText;
+    for (const double t : runTimes_) runText += (runText.empty() ? "" : ", ") + BotOptions::FormatDuration(t);
+    summary += fmt::format("breaches:           {} ({} medals){}{}\n", runs_, medals_,
+                           runText.empty() ? "" : "; runs of ", runText);
+    summary += fmt::format("longest stretch:    {} with no new wall, weapon level or medal (from {})\n",
+                           BotOptions::FormatDuration(longestStretch_), BotOptions::FormatDuration(longestStretchAt_));
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
     std::cout << "\n"
               << table << "\n"
@@ -347,7 +383,7 @@ void Bot::Finish(const BotView& view, double now) {
     WriteFile(out / "progress.csv", record_.Csv());
     WriteFile(out / "report.md", "# " + title + "\n\n" + table + "\n```\n" + summary + "```\n");
     nlohmann::json walls = nlohmann::json::object();
-    for (int level = 1; level <= wallLevel_; ++level)
+    for (int level = 1; level <= wallsBefore_ + wallLevel_; ++level)
         walls[std::to_string(level)] = record_.WallReachedAt(level);
     const nlohmann::json json = {
         {"gameTime", now},
@@ -355,6 +391,12 @@ void Bot::Finish(const BotView& view, double now) {
         {"watchVideos", bot_.watchVideos},
         {"breaks", breaksTaken_},
         {"wallLevel", wallLevel_},
+        {"wallsBroken", wallsBefore_ + wallLevel_},
+        {"breaches", runs_},
+        {"medals", medals_},
+        {"runTimes", runTimes_},
+        {"longestStretch", longestStretch_},
+        {"longestStretchAt", longestStretchAt_},
         {"weaponLevel", view.unlockedLevel},
         {"coinsPerSec", view.earningPerSec},
         {"coins", view.coins},

@@ -64,5 +64,6 @@ nlohmann::json BreachPanel::Describe() const {
             {"medals", Breach::GetMedals()},
             {"runs", Breach::GetRuns()},
             {"gain", Breach::MedalsFor(Dravik::Utils::GetWallLevel())},
-            {"bonus", Breach::Bonus()}};
+            {"bonus", Breach::Bonus()},
+            {"bonusAfter", Breach::BonusFor(Breach::GetMedals() + Breach::MedalsFor(Dravik::Utils::GetWallLevel()))}};
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RunGame.h"
+#include "SaveAudit.h"
+#include "session/CPrefStore.h"
 
 // Half an hour of play by the bot on the shipped content, always the same
 // seed: a change to the content, the guide or the controls that slows the
@@ -32,4 +34,29 @@ TEST(Bot, HalfAnHourFinishesTheGuideAndBreaksWalls) {
         EXPECT_TRUE(in.good()) << file;
         EXPECT_NE(in.peek(), std::ifstream::traits_type::eof()) << file;
     }
+}
+
+// A game whose last wall has just fallen: the bot breaches at once, plays the
+// new run from the first wall with its medals, and the report counts it.
+TEST(Bot, ARunPastTheLastWallBreachesOnceAndStartsAgainStronger) {
+    TempDir dir;
+    ASSERT_TRUE(EditStore(dir.File("data"), [](platform::KeyValueStore&) {
+        CPrefStore::SetInt("wall_level", 60);
+        CPrefStore::SetBool("wheel_fortune_unlock", true);  // the guide is behind
+    }));
+    const GameRun run =
+        RunGame("--bot --play 10m --seed 1 --data-dir " + dir.File("data") + " --out " + dir.File("out"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json summary = ReadJson(dir.File("out/summary.json"));
+    ASSERT_TRUE(summary.is_object()) << run.output;
+    EXPECT_EQ(summary.value("warnings", -1), 0);
+    EXPECT_EQ(summary.value("missedTargets", -1), 0);
+    EXPECT_EQ(summary.value("breaches", 0), 1) << run.output;
+    EXPECT_GT(summary.value("medals", 0), 60) << "walls past the threshold pay more";
+    ASSERT_EQ(summary["runTimes"].size(), 1u);
+    EXPECT_LT(summary["runTimes"][0].get<double>(), 60) << "it breached as soon as it looked";
+    EXPECT_GE(summary.value("wallLevel", 0), 5) << "the new run breaks walls again";
+    EXPECT_GT(summary.value("longestStretch", 0.0), 0);
+    const std::string state = ReadJson(dir.File("out/final-state.json")).dump();
+    EXPECT_NE(state.find("\"runs\":1"), std::string::npos);
 }
