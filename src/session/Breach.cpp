@@ -15,7 +15,7 @@ namespace {
 constexpr const char* RUN_KEYS[] = {
     "wall_level", "wall_health", "num_of_places", "curr_weapon_index", "unlocked_weapon", "unlocked_socket",
     "coin", "saved_list_weapons", "saved_list_weapons_backup", OfflineEarning::PENDING_VALUE_KEY,
-    OfflineEarning::PENDING_DAMAGE_KEY};
+    OfflineEarning::PENDING_DAMAGE_KEY, Breach::LAST_WALLS_KEY};
 
 }  // namespace
 
@@ -52,6 +52,20 @@ int Breach::MedalsFor(int wallsBroken) {
     return static_cast<int>(std::min<long>(medals, 1'000'000));
 }
 
+void Breach::NoteWallBroken(int newLevel, int wallCount) {
+    if (wallCount > 0 && newLevel >= wallCount) {
+        CPrefStore::SetInt(LAST_WALLS_KEY, std::min(std::max(0, CPrefStore::GetInt(LAST_WALLS_KEY, 0)) + 1, 1'000'000));
+    }
+}
+
+int Breach::WallsBroken() {
+    return std::max(0, Dravik::Utils::GetWallLevel()) + std::max(0, CPrefStore::GetInt(LAST_WALLS_KEY, 0));
+}
+
+bool Breach::IsOpen(int wallCount) {
+    return wallCount > 0 && (CPrefStore::GetInt(LAST_WALLS_KEY, 0) > 0 || Dravik::Utils::GetWallLevel() >= wallCount);
+}
+
 float Breach::BonusFor(int medals) {
     return 1.f + static_cast<float>(std::max(0, medals)) * rules.percentPerMedal / 100.f;
 }
@@ -61,7 +75,7 @@ float Breach::Bonus() {
 }
 
 void Breach::Start(int weaponLevels) {
-    const int gained = MedalsFor(Dravik::Utils::GetWallLevel());
+    const int gained = MedalsFor(WallsBroken());
     for (const char* key : RUN_KEYS) CPrefStore::DeleteKey(key);
     for (int index = 0; index < weaponLevels; ++index) {
         CPrefStore::DeleteKey("weapon_price_" + std::to_string(index));

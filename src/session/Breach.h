@@ -33,11 +33,14 @@ class Breach {
 
     static constexpr const char* MEDALS_KEY = "breach_medals";
     static constexpr const char* RUNS_KEY = "breach_runs";
+    // How often the last wall has fallen in this run: it is built again
+    // after it falls, and the wall level stays on it.
+    static constexpr const char* LAST_WALLS_KEY = "breach_last_walls";
 
     static int GetMedals();
     // Breaches made so far (0 in the first run).
     static int GetRuns();
-    // What a breach after `wallsBroken` walls gains.
+    // What a breach after `wallsBroken` walls gains (WallsBroken() for now).
     static int MedalsFor(int wallsBroken);
     // The factor on every weapon's earnings and damage: 1 without medals.
     static float Bonus();
@@ -45,8 +48,12 @@ class Breach {
     // Bonus() as the home scene read it when it was built: every weapon of
     // the run is made with it (a breach builds the scene anew).
     static inline float weaponBonus = 1;
-    // Whether the last of `wallCount` walls has fallen at this wall level.
-    static bool IsOpen(int wallLevel, int wallCount) { return wallCount > 0 && wallLevel >= wallCount; }
+    // A wall fell and the game reached `newLevel` out of `wallCount` walls.
+    static void NoteWallBroken(int newLevel, int wallCount);
+    // Walls broken in this run, the last one counted each time it fell.
+    static int WallsBroken();
+    // Whether the last of `wallCount` walls has fallen.
+    static bool IsOpen(int wallCount);
 
     // Sets every key of the new run in memory and writes them in one Save().
     // The caller holds the old run's writers off first (the board record).

@@ -602,7 +602,9 @@ void HomeController::CloseMergeWeapon() {
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {
-    UpdateBreachButton();
+    if (const WallManager* wall = WallManager::Instance()) {
+        Breach::NoteWallBroken(newLevel, static_cast<int>(wall->walls.size()));
+    }
     // Kept until claimed, so a bonus waiting or shown when the game closes
     // is offered again at the next start.
     LevelUpBonus::AddPending(newLevel);
@@ -741,6 +743,8 @@ void HomeController::CloseRubyShop() {
 void HomeController::CloseBonus() {
     PanelFeedback();
     if (levelBonus) levelBonus->SetActive(false);
+    // Claimed after the wall level rose: the last wall may just have fallen.
+    UpdateBreachButton();
 }
 
 void HomeController::CloseOffEarning() {
@@ -910,7 +914,7 @@ void HomeController::AddDump() {
 
 bool HomeController::IsBreachOpen() const {
     const WallManager* wall = WallManager::Instance();
-    return wall && Breach::IsOpen(Utils::GetWallLevel(), static_cast<int>(wall->walls.size()));
+    return wall && Breach::IsOpen(static_cast<int>(wall->walls.size()));
 }
 
 void HomeController::UpdateBreachButton() {

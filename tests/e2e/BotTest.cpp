@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "RunGame.h"
 #include "SaveAudit.h"
 #include "session/CPrefStore.h"
@@ -59,4 +62,26 @@ TEST(Bot, ARunPastTheLastWallBreachesOnceAndStartsAgainStronger) {
     EXPECT_GT(summary.value("longestStretch", 0.0), 0);
     const std::string state = ReadJson(dir.File("out/final-state.json")).dump();
     EXPECT_NE(state.find("\"runs\":1"), std::string::npos);
+}
+
+// The README's picture of the breach panel, on a game whose last wall has
+// fallen (no script reaches that in reasonable time):
+//   BREACHLINE_SHOT_DIR=docs/screenshots build/test/tests/test_e2e
+//       --gtest_also_run_disabled_tests --gtest_filter=BreachPicture.*
+TEST(BreachPicture, DISABLED_WritesThePanel) {
+    const char* out = std::getenv("BREACHLINE_SHOT_DIR");
+    ASSERT_NE(out, nullptr) << "set BREACHLINE_SHOT_DIR";
+    TempDir dir;
+    ASSERT_TRUE(EditStore(dir.File("data"), [](platform::KeyValueStore&) {
+        CPrefStore::SetInt("wall_level", 60);
+        CPrefStore::SetInt("breach_medals", 100);
+        CPrefStore::SetInt("breach_runs", 1);
+        CPrefStore::SetBool("wheel_fortune_unlock", true);
+    }));
+    const std::string shot = std::filesystem::absolute(std::filesystem::path(out) / "breach.png").string();
+    const std::string script = dir.Write("shot.txt", "wait 1\ntap @breach\nwait 1\nshot " + shot + "\nquit\n");
+    const GameRun run = RunGame("--data-dir " + dir.File("data") + " --script " + script + "",
+                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << run.output;
 }

@@ -49,6 +49,21 @@ TEST_F(BreachTest, NoBreachBeforeTheLastWallAndNoMedalsMeanTheWeaponsAsBefore) {
     EXPECT_FLOAT_EQ(w->damage, Home().weaponTemplates[6].damage);
 }
 
+TEST_F(BreachTest, TheLastWallFallingOpensTheBreachAndEachTimeItFallsAgainCounts) {
+    Utils::SetWallLevel(LastWall() - 1);
+    Restart();
+    for (int fall = 1; fall <= 2; ++fall) {
+        Wall().HitWall(3e38f);
+        Wait(2);  // falls, the same wall slides in again, its bonus is offered
+        ASSERT_TRUE(Open("bonus"));
+        Tap("bonus.claim");
+        Wait(0.6);
+        EXPECT_TRUE(Home().breachButton->IsActiveSelf()) << "fall " << fall;
+        EXPECT_EQ(Breach::WallsBroken(), LastWall() - 1 + fall);
+    }
+    EXPECT_EQ(Dump()["breach"]["gain"], Breach::MedalsFor(LastWall() + 1));
+}
+
 TEST_F(BreachTest, ResetsTheRunKeepsTheRestAndEveryWeaponAfterCarriesTheMedals) {
     FinishTheContent();
     ASSERT_TRUE(Home().breachButton->IsActiveSelf()) << "shown once the last wall has fallen";
@@ -57,7 +72,7 @@ TEST_F(BreachTest, ResetsTheRunKeepsTheRestAndEveryWeaponAfterCarriesTheMedals) 
     Tap("breach");
     Wait(0.1);
     ASSERT_TRUE(Open("breach"));
-    const int gain = Breach::MedalsFor(Utils::GetWallLevel());
+    const int gain = Breach::MedalsFor(Breach::WallsBroken());
     EXPECT_EQ(Dump()["breach"]["gain"], gain);
     EXPECT_GT(gain, LastWall()) << "walls past the threshold pay more";
 
