@@ -79,12 +79,18 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         b.watchVideos = watchVideos;
         b.outDir = out;
         if (o.seed) b.seed = *o.seed;
-        const auto seconds = BotOptions::ParseDuration(play);
-        if (!seconds) {
-            std::cerr << "breachline: --play wants a length of time such as 30m or 5h, not \"" << play << "\"\n";
-            exitCode = 2;
-            return std::nullopt;
-        }
+        // A length of time for `option`, or a line on stderr and exit code 2.
+        const auto duration = [&exitCode](const char* option, const std::string& text, const char* example) {
+            const auto seconds = BotOptions::ParseDuration(text);
+            if (!seconds) {
+                std::cerr << "breachline: " << option << " wants a length of time such as " << example << ", not \""
+                          << text << "\"\n";
+                exitCode = 2;
+            }
+            return seconds;
+        };
+        const auto seconds = duration("--play", play, "30m or 5h");
+        if (!seconds) return std::nullopt;
         b.playSeconds = *seconds;
         if (cli.count("--breaks") > 0) {
             b.breaks = true;
@@ -95,12 +101,8 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
             }
         }
         if (cli.count("--idle") > 0) {
-            const auto idleFor = BotOptions::ParseDuration(idle);
-            if (!idleFor) {
-                std::cerr << "breachline: --idle wants a length of time such as 10m, not \"" << idle << "\"\n";
-                exitCode = 2;
-                return std::nullopt;
-            }
+            const auto idleFor = duration("--idle", idle, "10m");
+            if (!idleFor) return std::nullopt;
             b.idleFor = *idleFor;
         }
         // The bot plays on fake clocks, as fast as the machine goes.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "platform/ContentFile.h"
 
 std::vector<WeaponTemplate> WeaponTemplate::LoadAll(const std::filesystem::path& file) {
@@ -23,7 +25,7 @@ std::vector<WeaponTemplate> WeaponTemplate::FromContent(const platform::ContentF
         t.isBroken = entry.Bool("isBroken");
         if (entry.Has("price")) {
             t.price = entry.Float("price");
-            if (!(t.price > 0)) entry.Fail("price", "must be above 0");
+            if (!std::isfinite(t.price) || t.price <= 0) entry.Fail("price", "must be a number above 0");
         }
         if (t.speed <= 0) entry.Fail("speed", "must be above 0");
         if (t.maxDurability <= 0) entry.Fail("maxDurability", "must be above 0");
