@@ -278,10 +278,10 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
         bestWeapon_ = view.unlockedLevel;
         SomethingNew(now);
     }
-    // Past the last wall picture the same wall comes back, but each one
-    // broken is still a level up: the bonus panel says which. The record
-    // counts the walls of every run.
-    const int level = std::max({wallLevel_, view.wallLevel, view.bonusLevel});
+    // Past the last wall the same wall comes back, and each one broken
+    // still counts (the breach's count says how many). The record counts
+    // the walls of every run.
+    const int level = std::max({wallLevel_, view.wallLevel, view.bonusLevel, view.wallsBroken});
     if (level > wallLevel_) SomethingNew(now);
     wallLevel_ = level;
     record_.SeeWall(now, wallsBefore_ + wallLevel_);

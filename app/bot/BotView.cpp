@@ -196,6 +196,7 @@ BotView BotView::Read(const json& dump) {
     const json& breach = Member(dump, "breach");
     v.breachOpen = Get(breach, "open", false);
     v.breachGain = Get(breach, "gain", 0);
+    v.wallsBroken = Get(breach, "walls", 0);
     v.medals = Get(breach, "medals", 0);
     v.runs = Get(breach, "runs", 0);
     v.bonus = Get(breach, "bonus", 1.0);

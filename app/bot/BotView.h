@@ -89,6 +89,7 @@ class BotView {
     // The breach: whether it is offered, what it would gain, what is owned.
     bool breachOpen = false;
     int breachGain = 0;
+    int wallsBroken = 0;  // in this run, the last wall counted each time it fell
     int medals = 0;
     int runs = 0;  // breaches made
     double bonus = 1, bonusAfter = 1;  // the medals' factor now and after a breach

@@ -63,6 +63,7 @@ nlohmann::json BreachPanel::Describe() const {
             {"open", HomeController::instance && HomeController::instance->IsBreachOpen()},
             {"medals", Breach::GetMedals()},
             {"runs", Breach::GetRuns()},
+            {"walls", Breach::WallsBroken()},
             {"gain", Breach::MedalsFor(Breach::WallsBroken())},
             {"bonus", Breach::Bonus()},
             {"bonusAfter", Breach::BonusFor(Breach::GetMedals() + Breach::MedalsFor(Breach::WallsBroken()))}};
