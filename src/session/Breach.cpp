@@ -5,6 +5,7 @@
 
 #include "platform/ContentFile.h"
 #include "session/CPrefStore.h"
+#include "session/HomeController.h"
 #include "session/OfflineEarning.h"
 #include "session/Utils.h"
 
@@ -12,10 +13,18 @@ namespace {
 
 // The progress of one run: what a breach takes back to a new game's. The
 // prices are per weapon index and listed apart.
-constexpr const char* RUN_KEYS[] = {
-    "wall_level", "wall_health", "num_of_places", "curr_weapon_index", "unlocked_weapon", "unlocked_socket",
-    "coin", "saved_list_weapons", "saved_list_weapons_backup", OfflineEarning::PENDING_VALUE_KEY,
-    OfflineEarning::PENDING_DAMAGE_KEY, Breach::LAST_WALLS_KEY};
+constexpr const char* RUN_KEYS[] = {"wall_level",
+                                    "wall_health",
+                                    "num_of_places",
+                                    "curr_weapon_index",
+                                    "unlocked_weapon",
+                                    "unlocked_socket",
+                                    "coin",
+                                    HomeController::BOARD_KEY,
+                                    HomeController::BOARD_BACKUP_KEY,
+                                    OfflineEarning::PENDING_VALUE_KEY,
+                                    OfflineEarning::PENDING_DAMAGE_KEY,
+                                    Breach::LAST_WALLS_KEY};
 
 }  // namespace
 
@@ -33,7 +42,8 @@ BreachRules BreachRules::FromContent(const platform::ContentFile& content) {
     if (r.medalsPerWall < 0) root.Fail("medalsPerWall", "must not be negative");
     if (r.bonusWallsFrom < 0) root.Fail("bonusWallsFrom", "must not be negative");
     if (r.bonusMedalsPerWall < 0) root.Fail("bonusMedalsPerWall", "must not be negative");
-    if (!(r.percentPerMedal >= 0 && r.percentPerMedal <= 100)) root.Fail("percentPerMedal", "must be 0 to 100");
+    if (!(r.percentPerMedal >= 0 && r.percentPerMedal <= 100))
+        root.Fail("percentPerMedal", "must be 0 to 100");
     return r;
 }
 
@@ -54,7 +64,8 @@ int Breach::MedalsFor(int wallsBroken) {
 
 void Breach::NoteWallBroken(int newLevel, int wallCount) {
     if (wallCount > 0 && newLevel >= wallCount) {
-        CPrefStore::SetInt(LAST_WALLS_KEY, std::min(std::max(0, CPrefStore::GetInt(LAST_WALLS_KEY, 0)) + 1, 1'000'000));
+        CPrefStore::SetInt(LAST_WALLS_KEY,
+                           std::min(std::max(0, CPrefStore::GetInt(LAST_WALLS_KEY, 0)) + 1, 1'000'000));
     }
 }
 
@@ -63,7 +74,8 @@ int Breach::WallsBroken() {
 }
 
 bool Breach::IsOpen(int wallCount) {
-    return wallCount > 0 && (CPrefStore::GetInt(LAST_WALLS_KEY, 0) > 0 || Dravik::Utils::GetWallLevel() >= wallCount);
+    return wallCount > 0 &&
+           (CPrefStore::GetInt(LAST_WALLS_KEY, 0) > 0 || Dravik::Utils::GetWallLevel() >= wallCount);
 }
 
 float Breach::BonusFor(int medals) {

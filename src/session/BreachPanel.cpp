@@ -3,13 +3,11 @@
 #include <fmt/format.h>
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Label.h"
 #include "session/Breach.h"
 #include "session/HomeController.h"
-#include "session/Utils.h"
 
 BreachPanel::BreachPanel() : HomePanel("breach", {960, 1380}, "BREACH") {}
 
@@ -45,8 +43,9 @@ void BreachPanel::ShowDialog() {
     const auto percent = [](float bonus) { return static_cast<long>(std::lround((bonus - 1.f) * 100.f)); };
     if (gainTxt) gainTxt->text = fmt::format("+{} medals", gained);
     if (bonusTxt) {
-        bonusTxt->text = fmt::format("earnings and damage +{} % for good (now +{} %)",
-                                     percent(Breach::BonusFor(medals + gained)), percent(Breach::BonusFor(medals)));
+        bonusTxt->text =
+            fmt::format("earnings and damage +{} % for good (now +{} %)",
+                        percent(Breach::BonusFor(medals + gained)), percent(Breach::BonusFor(medals)));
     }
 }
 

@@ -45,7 +45,8 @@ TEST_F(BreachTest, NoBreachBeforeTheLastWallAndNoMedalsMeanTheWeaponsAsBefore) {
     EXPECT_EQ(Utils::GetWallLevel(), LastWall() - 1) << "nothing reset";
     EXPECT_FALSE(CPrefStore::HasKey(Breach::RUNS_KEY));
     Weapon* w = SocketedAsMade(0, 6, 0);
-    EXPECT_FLOAT_EQ(w->earnings, Home().weaponTemplates[6].earnings) << "a save without medals plays as before";
+    EXPECT_FLOAT_EQ(w->earnings, Home().weaponTemplates[6].earnings)
+        << "a save without medals plays as before";
     EXPECT_FLOAT_EQ(w->damage, Home().weaponTemplates[6].damage);
 }
 
@@ -139,7 +140,9 @@ TEST_F(BreachTest, AWriteDuringTheBreachIsTheOldRunOrTheNewOneNeverAMix) {
     Tap("buy");
     Wait(1);
     ASSERT_GE(writes.size(), 3u);
-    const auto has = [](const std::map<std::string, std::string>& w, const char* key) { return w.count(key) > 0; };
+    const auto has = [](const std::map<std::string, std::string>& w, const char* key) {
+        return w.count(key) > 0;
+    };
     int old = 0, fresh = 0;
     for (size_t i = 0; i < writes.size(); ++i) {
         const auto& w = writes[i];
@@ -155,7 +158,8 @@ TEST_F(BreachTest, AWriteDuringTheBreachIsTheOldRunOrTheNewOneNeverAMix) {
         EXPECT_FALSE(has(w, "weapon_price_3")) << "write " << i;
         EXPECT_FALSE(has(w, "num_of_places")) << "write " << i;
         EXPECT_FALSE(has(w, "unlocked_weapon") && w.at("unlocked_weapon") == "10") << "write " << i;
-        EXPECT_LE(std::stof(has(w, "coin") ? w.at("coin") : "150"), 150.f) << "no coin of the old run, write " << i;
+        EXPECT_LE(std::stof(has(w, "coin") ? w.at("coin") : "150"), 150.f)
+            << "no coin of the old run, write " << i;
         if (has(w, "saved_list_weapons")) {
             for (const char* old : {"\"level\":9,", "\"level\":6,"}) {
                 EXPECT_EQ(w.at("saved_list_weapons").find(old), std::string::npos)
