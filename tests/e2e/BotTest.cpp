@@ -11,9 +11,10 @@
 // seed: a change to the content, the guide or the controls that slows the
 // early game, stalls it, or trips a warning shows up here.
 TEST(Bot, HalfAnHourFinishesTheGuideAndBreaksWalls) {
-    // Walls the bot breaks in the first half hour on seed 1 are 16 today;
-    // the figure leaves room for small tuning, not for a stall (the old
-    // content stood at 9).
+    // Walls the bot breaks in the first half hour on seed 1 are 13 today
+    // (16 before the guns lasted longer and cost more to match); the figure
+    // leaves room for small tuning, not for a stall (the old content stood
+    // at 9).
     constexpr int MIN_WALL_LEVEL = 12;
     TempDir dir;
     const GameRun run = RunGame("--bot --play 30m --seed 1 --out " + dir.File("out"));
