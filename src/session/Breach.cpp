@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/LevelUpBonus.h"
 #include "platform/ContentFile.h"
 #include "session/CPrefStore.h"
 #include "session/HomeController.h"
