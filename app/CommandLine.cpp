@@ -36,7 +36,7 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     introFlag->excludes(skipFlag);
     // The bot (see README, "The bot").
     bool bot = false, watchVideos = false;
-    std::string play = "30m", breaks, out;
+    std::string play = "30m", breaks, out, idle;
     auto* exportOption =
         cli.add_option("--export", o.exportFile, "Write the saved game to FILE (readable JSON) and exit");
     auto* importOption = cli.add_option("--import", o.importFile,
@@ -51,6 +51,8 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     cli.add_option("--breaks", breaks, "Bot: leave the game now and then, EVERY/AWAY (default 30m/1h)")
         ->expected(0, 1)
         ->default_str("30m/1h")
+        ->needs(botFlag);
+    cli.add_option("--idle", idle, "Bot: every 30m of play from 30m on, touch nothing for this long, e.g. 10m")
         ->needs(botFlag);
     cli.add_option("--out", out, "Bot: folder for the report, the samples and the curve (default: a new temp folder)")
         ->needs(botFlag);
@@ -91,12 +93,18 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         b.watchVideos = watchVideos;
         b.outDir = out;
         if (o.seed) b.seed = *o.seed;
-        const auto seconds = BotOptions::ParseDuration(play);
-        if (!seconds) {
-            std::cerr << "breachline: --play wants a length of time such as 30m or 5h, not \"" << play << "\"\n";
-            exitCode = 2;
-            return std::nullopt;
-        }
+        // A length of time for `option`, or a line on stderr and exit code 2.
+        const auto duration = [&exitCode](const char* option, const std::string& text, const char* example) {
+            const auto seconds = BotOptions::ParseDuration(text);
+            if (!seconds) {
+                std::cerr << "breachline: " << option << " wants a length of time such as " << example << ", not \""
+                          << text << "\"\n";
+                exitCode = 2;
+            }
+            return seconds;
+        };
+        const auto seconds = duration("--play", play, "30m or 5h");
+        if (!seconds) return std::nullopt;
         b.playSeconds = *seconds;
         if (cli.count("--breaks") > 0) {
             b.breaks = true;
@@ -105,6 +113,11 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
                 exitCode = 2;
                 return std::nullopt;
             }
+        }
+        if (cli.count("--idle") > 0) {
+            const auto idleFor = duration("--idle", idle, "10m");
+            if (!idleFor) return std::nullopt;
+            b.idleFor = *idleFor;
         }
         // The bot plays on fake clocks, as fast as the machine goes.
         o.headless = true;

@@ -30,6 +30,8 @@
 #include "platform/Label.h"
 #include "session/Utils.h"
 #include "shell/MyButton.h"
+#include "session/Breach.h"
+#include "session/BreachPanel.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"
 // Boosters and the rewarded videos.
@@ -70,9 +72,14 @@ constexpr int CRACK_PICTURES = 3;
 
 HomeController* HomeScene::Build(Scene& scene, const std::string& assetsDir) {
     const std::string contentDir = assetsDir + "/content";
-    scene.Create<ConfigController>(nullptr, GameConfig::Load(contentDir + "/game.json"));
+    const GameConfig config = GameConfig::Load(contentDir + "/game.json");
+    scene.Create<ConfigController>(nullptr, config);
     auto* home = scene.Create<HomeController>(nullptr);
+    if (config.offlineRate > 0) home->offlineRate = config.offlineRate;
+    Breach::rules = BreachRules::Load(contentDir + "/breach.json");
     home->weaponTemplates = WeaponTemplate::LoadAll(contentDir + "/weapons.json");
+    Dravik::Utils::FIRST_PRICES.clear();
+    for (const WeaponTemplate& t : home->weaponTemplates) Dravik::Utils::FIRST_PRICES.push_back(t.price);
     BuildShell(scene, *home);
     home->emptyParent = scene.Create<Object>(nullptr, "parked-weapons");
     BuildBackground(scene, *home);
@@ -142,7 +149,7 @@ void HomeScene::BuildHud(Scene& scene, HomeController&) {
     }
     // The ledger keeps nothing in memory; the dump reads the store through it.
     Object* owner = scene.Find("coin-balance");
-    const auto perCurrency = [](float (*read)(int)) {
+    const auto perCurrency = [](auto (*read)(int)) {
         nlohmann::json out = nlohmann::json::object();
         for (int i = 0; i < CurrencyController::COUNT; ++i) out[CurrencyController::CURRENCIES[i]] = read(i);
         return out;
@@ -151,6 +158,8 @@ void HomeScene::BuildHud(Scene& scene, HomeController&) {
                      [perCurrency] { return perCurrency(&CurrencyController::GetBalance); });
     scene.Dump().Add(*owner, "totals",
                      [perCurrency] { return perCurrency(&CurrencyController::GetTotalEarning); });
+    scene.Dump().Add(*owner, "exactTotals",
+                     [perCurrency] { return perCurrency(&CurrencyController::GetExactTotalEarning); });
 }
 
 // ---- Wall --------------------------------------------------------------------
@@ -384,6 +393,17 @@ void HomeScene::BuildBottomBar(Scene& scene, HomeController& home) {
     auto* ruby = scene.Create<UiButton>(holder, "ruby", Vec2{92, 92}, rubyLook);
     ruby->localPosition = {345, 880, 0};
     ruby->onClick.Add([&home] { home.ShowRubyShop(); });
+    // Over the wall that keeps coming back once the content is done: the
+    // one thing left to do there.
+    UiButton::Look breachLook;
+    breachLook.art = "button_orange";
+    breachLook.text = "BREACH";
+    breachLook.fontSize = 56;
+    auto* breach = scene.Create<UiButton>(holder, "breach", Vec2{420, 130}, breachLook);
+    breach->localPosition = {0, 560, 0};
+    breach->onClick.Add([&home] { home.ShowBreachPanel(); });
+    breach->SetActive(false);
+    home.breachButton = breach;
     UiLook::SetLayerOrder(*holder, 50);
     home.bottomUIPanel = bar;
 
@@ -480,11 +500,12 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
     home.rubyShop = scene.CreateUi<RubyShop>(nullptr);
     home.offEarning = scene.CreateUi<OfflineEarning>(nullptr);
     home.levelBonus = scene.CreateUi<LevelUpBonus>(nullptr);
+    home.breachPanel = scene.CreateUi<BreachPanel>(nullptr);
     // The coins fall behind the counters and the bars, and behind any panel.
     home.coinRain = scene.CreateUi<CoinRain>(nullptr);
     home.coinRain->SetActive(false);
     for (Object* panel : std::initializer_list<Object*>{home.shop, home.career, home.rubyShop,
-                                                        home.offEarning, home.levelBonus}) {
+                                                        home.offEarning, home.levelBonus, home.breachPanel}) {
         home.RegisterPanel(panel);
         panel->SetActive(false);
     }
@@ -494,6 +515,7 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
     scene.Dump().Add(*home.offEarning, "offline", [panel = home.offEarning] { return panel->Describe(); });
     scene.Dump().Add(*home.levelBonus, "levelBonus", [panel = home.levelBonus] { return panel->Describe(); });
     scene.Dump().Add(*home.career, "career", [panel = home.career] { return panel->Describe(); });
+    scene.Dump().Add(*home.breachPanel, "breach", [panel = home.breachPanel] { return panel->Describe(); });
 }
 
 // ---- Options -------------------------------------------------------------------

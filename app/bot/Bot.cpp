@@ -142,6 +142,11 @@ int Bot::Run() {
             std::cerr << "bot: the game quit by itself after " << BotOptions::FormatDuration(now) << "\n";
             break;
         }
+        if (bot_.idleFor > 0 && now >= nextIdle_ && now + bot_.idleFor <= bot_.playSeconds) {
+            StayIdle(now);
+            nextIdle_ += BotOptions::IDLE_EVERY;
+            continue;
+        }
         if (bot_.breaks && now >= nextBreak_) {
             TakeBreak();
             nextBreak_ += bot_.breakEvery;
@@ -188,13 +193,46 @@ void Bot::Act(const BotBrain::Action& action) {
     app_->Advance(ThinkTime());
 }
 
+double Bot::RawEarningPerSec() const {
+    const nlohmann::json dump = app_->CurrentScene().Dump().Build();
+    const auto perSecond = dump.find("perSecond");
+    if (perSecond == dump.end() || !perSecond->is_object()) return 0;
+    return perSecond->value("earningPerSec", 0.0);
+}
+
+void Bot::StayIdle(double now) {
+    if (idleSince_ < 0) idleSince_ = now;
+    app_->Advance(bot_.idleFor);
+    const nlohmann::json dump = app_->CurrentScene().Dump().Build();
+    const BotView view = BotView::Read(dump);
+    IdleCheck check{played_ + view.gameTime, 0, 0};
+    for (const BotView::Socket& socket : view.sockets) {
+        if (socket.locked) continue;
+        ++check.open;
+        if (socket.weapon && !socket.broken) ++check.firing;
+    }
+    idleChecks_.push_back(check);
+    std::ofstream(fs::path(bot_.outDir) / fmt::format("idle-{}.json", idleChecks_.size())) << dump.dump(1);
+    std::cout << fmt::format("bot {:>9}: left alone for {}: {} of {} sockets still firing\n",
+                             BotOptions::FormatDuration(check.at), BotOptions::FormatDuration(bot_.idleFor),
+                             check.firing, check.open)
+              << std::flush;
+}
+
 void Bot::TakeBreak() {
     ++breaksTaken_;
+    const double pace = RawEarningPerSec();
+    const double pendingBefore = BotView::Read(app_->CurrentScene().Dump().Build()).offlineValue;
+    const auto notePay = [&] {
+        const double paid = BotView::Read(app_->CurrentScene().Dump().Build()).offlineValue - pendingBefore;
+        breakPays_.push_back({bot_.breakAway, std::max(0.0, paid), pace * bot_.breakAway});
+    };
     if (breaksTaken_ % 2 == 1) {
         // The game goes to the background and comes back.
         app_->Pause(true);
         app_->MoveWallClock(bot_.breakAway);
         app_->Pause(false);
+        notePay();
         return;
     }
     // The game is closed and started again later.
@@ -206,14 +244,47 @@ void Bot::TakeBreak() {
     played_ += BotView::Read(app_->CurrentScene().Dump().Build()).gameTime;
     app_->Quit();
     app_.reset();
-    if (!Launch(wall + bot_.breakAway)) std::cerr << "bot: the game did not start again after a break\n";
+    if (!Launch(wall + bot_.breakAway)) {
+        std::cerr << "bot: the game did not start again after a break\n";
+        return;
+    }
+    notePay();
+}
+
+void Bot::SomethingNew(double now) {
+    if (now - lastNew_ > longestStretch_) {
+        longestStretch_ = now - lastNew_;
+        longestStretchAt_ = lastNew_;
+    }
+    lastNew_ = now;
 }
 
 void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
-    // Past the last wall picture the same wall comes back, but each one
-    // broken is still a level up: the bonus panel says which.
-    wallLevel_ = std::max({wallLevel_, view.wallLevel, view.bonusLevel});
-    record_.SeeWall(now, wallLevel_);
+    if (view.runs > runs_) {
+        // A breach: a new run from the first wall, with the medals it gained.
+        runs_ = view.runs;
+        runTimes_.push_back(now - runStart_);
+        runStart_ = now;
+        wallsBefore_ += wallLevel_;
+        wallLevel_ = 0;
+        bestWeapon_ = 1;
+        std::cout << fmt::format("bot {:>9}: breach {}: run of {}, {} medals now\n", BotOptions::FormatDuration(now),
+                                 runs_, BotOptions::FormatDuration(runTimes_.back()), view.medals)
+                  << std::flush;
+    }
+    if (view.medals > medals_) SomethingNew(now);
+    medals_ = view.medals;
+    if (view.unlockedLevel > bestWeapon_) {
+        bestWeapon_ = view.unlockedLevel;
+        SomethingNew(now);
+    }
+    // Past the last wall the same wall comes back, and each one broken
+    // still counts (the breach's count says how many). The record counts
+    // the walls of every run.
+    const int level = std::max({wallLevel_, view.wallLevel, view.bonusLevel, view.wallsBroken});
+    if (level > wallLevel_) SomethingNew(now);
+    wallLevel_ = level;
+    record_.SeeWall(now, wallsBefore_ + wallLevel_);
     // Each bonus panel is a wall broken, also the last wall coming back.
     if (view.bonusShown && !bonusSeen_) record_.WallBroken(now);
     bonusSeen_ = view.bonusShown;
@@ -223,15 +294,15 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
                   << std::flush;
     }
     if (now >= nextSample_) {
-        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
-                     view.rubies});
+        record_.Add({now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec,
+                     view.coins, view.rubies});
         nextSample_ = std::floor(now / SAMPLE_EVERY) * SAMPLE_EVERY + SAMPLE_EVERY;
     }
     if (now >= nextProgress_) {
         std::cout << fmt::format(
-                         "bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies\n",
+                         "bot {:>9}: wall {}, weapon {}, {:.4g} coins/s, {:.4g} coins, {:.0f} rubies{}\n",
                          BotOptions::FormatDuration(now), wallLevel_, view.unlockedLevel, view.earningPerSec,
-                         view.coins, view.rubies)
+                         view.coins, view.rubies, runs_ > 0 ? fmt::format(", run {}", runs_ + 1) : "")
                   << std::flush;
         nextProgress_ = std::floor(now / PROGRESS_EVERY) * PROGRESS_EVERY + PROGRESS_EVERY;
     }
@@ -258,12 +329,13 @@ Bot::AchievementPace Bot::PaceOf(const nlohmann::json& achievements) {
 
 void Bot::Finish(const BotView& view, double now) {
     if (record_.Samples().empty() || record_.Samples().back().time < now) {
-        record_.Add({now, wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec, view.coins,
-                     view.rubies});
+        record_.Add({now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec,
+                     view.coins, view.rubies});
     }
     nlohmann::json achievements = nlohmann::json::object();
     if (app_) achievements = app_->CurrentScene().Dump().Build().value("achievements", nlohmann::json::object());
     const AchievementPace pace = PaceOf(achievements);
+    SomethingNew(now);  // the stretch still open at the end counts too
     if (app_) {
         // The last screen, for a closer look at how the run ended.
         app_->CurrentScene().Dump().Write((fs::path(bot_.outDir) / "final-state.json").string());
@@ -296,6 +368,32 @@ void Bot::Finish(const BotView& view, double now) {
     summary += fmt::format("achievements:       {} of {}, one every {} (longest wait {}, from {})\n", pace.times.size(),
                            pace.count, pace.times.empty() ? "-" : BotOptions::FormatDuration(now / pace.times.size()),
                            BotOptions::FormatDuration(pace.longestWait), BotOptions::FormatDuration(pace.waitFrom));
+    nlohmann::json idles = nlohmann::json::array();
+    double worstIdle = 1;
+    for (const IdleCheck& c : idleChecks_) {
+        idles.push_back({{"at", c.at}, {"firing", c.firing}, {"sockets", c.open}});
+        if (c.open > 0) worstIdle = std::min(worstIdle, static_cast<double>(c.firing) / c.open);
+    }
+    if (!idleChecks_.empty()) {
+        summary += fmt::format("left alone:         {} times for {}, at worst {:.0f} % of the sockets still firing\n",
+                               idleChecks_.size(), BotOptions::FormatDuration(bot_.idleFor), 100 * worstIdle);
+    }
+    nlohmann::json pays = nlohmann::json::array();
+    std::string payText;
+    for (const BreakPay& b : breakPays_) {
+        const double share = b.played > 0 ? b.paid / b.played : 0;
+        pays.push_back({{"away", b.away}, {"paid", b.paid}, {"played", b.played}, {"share", share}});
+        payText += fmt::format("{}{:.0f} %", payText.empty() ? "" : ", ", 100 * share);
+    }
+    if (!breakPays_.empty()) {
+        summary += fmt::format("time away paid:     {} of the same time at the firing line's pace\n", payText);
+    }
+    std::string runText;
+    for (const double t : runTimes_) runText += (runText.empty() ? "" : ", ") + BotOptions::FormatDuration(t);
+    summary += fmt::format("breaches:           {} ({} medals){}{}\n", runs_, medals_,
+                           runText.empty() ? "" : "; runs of ", runText);
+    summary += fmt::format("longest stretch:    {} with no new wall, weapon level or medal (from {})\n",
+                           BotOptions::FormatDuration(longestStretch_), BotOptions::FormatDuration(longestStretchAt_));
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
     std::cout << "\n"
               << table << "\n"
@@ -310,7 +408,7 @@ void Bot::Finish(const BotView& view, double now) {
     WriteFile(out / "progress.csv", record_.Csv());
     WriteFile(out / "report.md", "# " + title + "\n\n" + table + "\n```\n" + summary + "```\n");
     nlohmann::json walls = nlohmann::json::object();
-    for (int level = 1; level <= wallLevel_; ++level)
+    for (int level = 1; level <= wallsBefore_ + wallLevel_; ++level)
         walls[std::to_string(level)] = record_.WallReachedAt(level);
     const nlohmann::json json = {
         {"gameTime", now},
@@ -318,6 +416,12 @@ void Bot::Finish(const BotView& view, double now) {
         {"watchVideos", bot_.watchVideos},
         {"breaks", breaksTaken_},
         {"wallLevel", wallLevel_},
+        {"wallsBroken", wallsBefore_ + wallLevel_},
+        {"breaches", runs_},
+        {"medals", medals_},
+        {"runTimes", runTimes_},
+        {"longestStretch", longestStretch_},
+        {"longestStretchAt", longestStretchAt_},
         {"weaponLevel", view.unlockedLevel},
         {"coinsPerSec", view.earningPerSec},
         {"coins", view.coins},
@@ -335,6 +439,8 @@ void Bot::Finish(const BotView& view, double now) {
           {"reloads", t.reloadsBought},
           {"rubyWeapons", t.rubyWeapons}}},
         {"videos", t.videos},
+        {"idleChecks", idles},
+        {"breakPay", pays},
         {"rubySpendsFirstHour", record_.RubySpends(3600)},
         {"longestRubyWait", record_.LongestRubyWait(firstHours)},
         {"achievements", {{"reached", pace.times.size()}, {"count", pace.count}, {"reachedAt", pace.times},

@@ -41,6 +41,10 @@ class Bot {
     bool Launch(double wallStart);
     void Act(const BotBrain::Action& action);
     void TakeBreak();
+    void StayIdle(double now);
+    // Raw coins a second of the firing line (no socket level, no boost): the
+    // pace time away is paid at.
+    double RawEarningPerSec() const;
     void Note(const BotView& view, const nlohmann::json& dump, double now);
     void Finish(const BotView& view, double now);
     // When the achievements were reached (time played), and the longest
@@ -66,10 +70,31 @@ class Bot {
     double nextProgress_ = PROGRESS_EVERY;
     double nextBreak_ = 0;
     int breaksTaken_ = 0;
+    double nextIdle_ = BotOptions::IDLE_EVERY;
+    // Each idle spell: when it ended, sockets still firing, sockets open.
+    struct IdleCheck {
+        double at = 0;
+        int firing = 0, open = 0;
+    };
+    std::vector<IdleCheck> idleChecks_;
+    // Each break: time away, what it paid, and that time at the pace of play.
+    struct BreakPay {
+        double away = 0, paid = 0, played = 0;
+    };
+    std::vector<BreakPay> breakPays_;
     double idleSince_ = -1;
     double guideDoneAt_ = -1;
     int misses_ = 0;
-    int wallLevel_ = 0;   // the player's level: walls broken
+    int wallLevel_ = 0;   // the player's level: walls broken in this run
+    int wallsBefore_ = 0;  // walls broken in the runs before this one
+    int runs_ = 0;         // breaches made
+    int medals_ = 0;
+    double runStart_ = 0;
+    std::vector<double> runTimes_;  // game time of each run that ended in a breach
+    int bestWeapon_ = 1;            // in this run
+    // The longest stretch with no new wall, weapon level or medal.
+    double lastNew_ = 0, longestStretch_ = 0, longestStretchAt_ = 0;
+    void SomethingNew(double now);
     int rubySpends_ = 0;  // boosts and spins bought so far
     bool bonusSeen_ = false;
     int warningsAtStart_ = 0;

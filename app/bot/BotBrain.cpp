@@ -99,9 +99,8 @@ BotBrain::Action BotBrain::Decide(const BotView& view) {
         return Action::Wait(std::max(0.1, view.adRemaining + 0.05), false, "watching a video");
     }
     // The panels the game opens by itself come over whatever else is open.
-    static const char* const ORDER[] = {"offline", "bonus", "reveal", "reload",
-                                        "unlock",  "speed", "wheel",  "helicopter-offer",
-                                        "shop",    "ruby",  "career"};
+    static const char* const ORDER[] = {"offline", "bonus", "reveal", "reload", "unlock", "speed",
+                                        "wheel",   "helicopter-offer", "shop", "ruby", "career", "breach"};
     // A panel whose every button went unanswered lies under another one
     // (the dump lists them without their stacking): the other goes first.
     if (!buried_.empty() && !view.IsOpen(buried_)) buried_.clear();
@@ -135,7 +134,7 @@ BotBrain::Action BotBrain::Decide(const BotView& view) {
 }
 
 bool BotBrain::IsOpener(const BotView& view, const std::string& target) {
-    static const char* const OPENERS[] = {"shop", "speed", "wheel", "ruby", "helicopter", "career"};
+    static const char* const OPENERS[] = {"shop", "speed", "wheel", "ruby", "helicopter", "career", "breach"};
     for (const char* name : OPENERS) {
         if (target == name) return true;
     }
@@ -226,6 +225,11 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
         options.push_back(Action::Tap("helicopter-offer.close", "no video for the helicopter"));
     } else if (panel == "shop") {
         return Shop(view);
+    } else if (panel == "breach") {
+        if (view.breachOpen && BreachPays(view)) {
+            options.push_back(Action::Tap("breach.go", "breach: start again with the medals"));
+        }
+        options.push_back(Action::Tap("breach.close", "not yet time to breach"));
     } else if (panel == "ruby") {
         waitForVideo = video(true, "free rubies for a video");
         options.push_back(Action::Tap("ruby.close", "no video for rubies"));
@@ -235,6 +239,7 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
     }
     if (waitForVideo) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
     Action chosen = FirstUntried(panel, options);
+    if (chosen.from == "breach.go") ++tally_.breaches;
     if (chosen.from == watch) {
         ++tally_.videos;
         if (panel == "ruby") lastRubyVideo_ = view.gameTime;
@@ -498,6 +503,10 @@ BotBrain::Action BotBrain::FollowHint(const BotView& view) {
     return Action::Wait(0, false, "");
 }
 
+bool BotBrain::BreachPays(const BotView& view) {
+    return view.breachGain > 0 && view.bonusAfter >= 1.5 * view.bonus;
+}
+
 BotBrain::Action BotBrain::Board(const BotView& view) {
     const int levels = static_cast<int>(view.prices.size());
     // A weapon left hanging by a panel goes back to its cell first.
@@ -511,6 +520,9 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
         if (c.piece && c.piece->crate && !c.piece->opened) return Action::Tap(Cell(c.index), "open a crate");
     }
     if (Action hinted = FollowHint(view); hinted.kind != Action::Kind::Wait) return hinted;
+    if (view.breachOpen && view.IsVisible("breach") && BreachPays(view)) {
+        return Action::Tap("breach", "the last wall has fallen: look at the breach");
+    }
     // Merges, the highest pair first.
     int pairFrom = -1, pairTo = -1, pairLevel = 0;
     std::map<int, int> firstOfLevel;

@@ -35,7 +35,7 @@ class BotBrain {
     // What the bot has spent its rubies and videos on, for the report.
     struct Tally {
         int boostsBought = 0, spinsBought = 0, rubyWeapons = 0, reloadsBought = 0;
-        int videos = 0, weaponsBought = 0, merges = 0, trashed = 0, dismantled = 0;
+        int videos = 0, weaponsBought = 0, merges = 0, trashed = 0, dismantled = 0, breaches = 0;
     };
 
     explicit BotBrain(bool watchVideos) : watchVideos_(watchVideos) {}
@@ -88,6 +88,8 @@ class BotBrain {
     static bool IsOpener(const BotView& view, const std::string& target);
     bool WantsSpin(const BotView& view) const;
     bool WantsBoost(const BotView& view) const;
+    // A breach now raises the medals' factor by half or more.
+    static bool BreachPays(const BotView& view);
 
     bool watchVideos_;
     // Why the reload panel was opened: a worn weapon, or room for a better one.

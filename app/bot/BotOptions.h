@@ -11,6 +11,10 @@ struct BotOptions {
     bool breaks = false;           // leave the game now and then, for offline earnings
     double breakEvery = 30 * 60;   // game time played between two breaks
     double breakAway = 60 * 60;    // wall-clock time away per break
+    // Left alone, game running, for this long every IDLE_EVERY of play from
+    // the first IDLE_EVERY on (0: never), then a look at the firing line.
+    double idleFor = 0;
+    static constexpr double IDLE_EVERY = 30 * 60;
     std::string outDir;            // where the report, the samples and the curve go
     unsigned seed = 1;             // the bot's own reaction times
 

@@ -193,6 +193,14 @@ BotView BotView::Read(const json& dump) {
     v.bonusShown = Get(Member(dump, "levelBonus"), "shown", false);
     if (v.bonusShown) v.bonusLevel = Get(Member(dump, "levelBonus"), "level", 0);
     v.guideHint = Get<std::string>(Member(dump, "guide"), "hint", "");
+    const json& breach = Member(dump, "breach");
+    v.breachOpen = Get(breach, "open", false);
+    v.breachGain = Get(breach, "gain", 0);
+    v.wallsBroken = Get(breach, "walls", 0);
+    v.medals = Get(breach, "medals", 0);
+    v.runs = Get(breach, "runs", 0);
+    v.bonus = Get(breach, "bonus", 1.0);
+    v.bonusAfter = Get(breach, "bonusAfter", v.bonus);
     return v;
 }
 

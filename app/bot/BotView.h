@@ -86,6 +86,13 @@ class BotView {
     bool bonusShown = false;
     int bonusLevel = 0;     // the level the bonus panel celebrates, while it is shown
     std::string guideHint;  // the hint on show, empty for none
+    // The breach: whether it is offered, what it would gain, what is owned.
+    bool breachOpen = false;
+    int breachGain = 0;
+    int wallsBroken = 0;  // in this run, the last wall counted each time it fell
+    int medals = 0;
+    int runs = 0;  // breaches made
+    double bonus = 1, bonusAfter = 1;  // the medals' factor now and after a breach
 
     bool IsOpen(const std::string& panel) const;
     bool IsVisible(const std::string& name) const { return visible.count(name) > 0; }

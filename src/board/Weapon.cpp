@@ -13,6 +13,7 @@
 #include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "session/Breach.h"
 #include "session/Const.h"
 #include "session/HomeController.h"
 #include "session/PlayerSettings.h"
@@ -45,10 +46,10 @@ int Weapon::NextPieceId() {
 Weapon::Weapon(const WeaponTemplate& weaponTemplate)
     : Object("weapon", KIND),
       level(weaponTemplate.level),
-      damage(weaponTemplate.damage),
+      damage(weaponTemplate.damage * Breach::weaponBonus),
       speed(weaponTemplate.speed),
       maxDurability(weaponTemplate.maxDurability),
-      earnings(weaponTemplate.earnings),
+      earnings(weaponTemplate.earnings * Breach::weaponBonus),
       isBroken(weaponTemplate.isBroken),
       durability(weaponTemplate.maxDurability),
       art_(weaponTemplate.art),

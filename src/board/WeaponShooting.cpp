@@ -212,7 +212,7 @@ void Weapon::DismantleWeapon(bool isRefund) {
     PlaySound(Sound::Others::Goal);
     Haptics::Warning();
     if (isRefund) {
-        CurrencyController::CreditBalance(CurrencyController::COIN, Utils::GetPrice(level - 1) * 0.5f);
+        CurrencyController::CreditBalance(CurrencyController::COIN, Utils::TrashRefund(level));
         onSold.Raise(level);
     }
     if (shooting) {

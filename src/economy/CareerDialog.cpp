@@ -127,5 +127,6 @@ nlohmann::json CareerDialog::Describe() const {
             {"amount", exchange ? exchange->amount : 0},
             {"amountText", exchange && exchange->amountInput ? exchange->amountInput->GetText() : ""},
             {"cost", exchange && exchange->valueTxt ? exchange->valueTxt->text : ""},
+            {"medals", statsInfo && statsInfo->medalsTxt ? statsInfo->medalsTxt->text : ""},
             {"sockets", sockets}};
 }

@@ -1,5 +1,7 @@
 #include "economy/CurrencyController.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "platform/Log.h"
@@ -9,6 +11,10 @@ namespace {
 
 std::string TotalKey(int index) {
     return std::string("total_") + CurrencyController::CURRENCIES[index];
+}
+
+std::string ExactTotalKey(int index) {
+    return std::string("exact_total_") + CurrencyController::CURRENCIES[index];
 }
 
 // Only three currencies exist; a bad index from a caller must not read or
@@ -42,11 +48,27 @@ void CurrencyController::SetTotalEarning(int index, float value) {
     CPrefStore::SetFloat(TotalKey(index), value);
 }
 
+double CurrencyController::GetExactTotalEarning(int index) {
+    if (!Check(index, "GetExactTotalEarning")) return 0;
+    // Enciphered like every amount the player owns (only times are plain);
+    // a save from before it was kept, or a value that is no count, starts
+    // from the float total.
+    const auto exact = CPrefStore::ParseDouble(CPrefStore::GetString(ExactTotalKey(index)));
+    if (exact && std::isfinite(*exact) && *exact >= 0) return *exact;
+    return GetTotalEarning(index);
+}
+
+void CurrencyController::SetExactTotalEarning(int index, double value) {
+    if (!Check(index, "SetExactTotalEarning")) return;
+    CPrefStore::SetString(ExactTotalKey(index), CPrefStore::DoubleToText(value));
+}
+
 void CurrencyController::CreditBalance(int index, float value) {
     if (!Check(index, "CreditBalance")) return;
-    // The total first: the balance's write to disk then carries both, so a
-    // crash never leaves a credit in the balance that the total missed.
+    // The totals first: the balance's write to disk then carries them, so a
+    // crash never leaves a credit in the balance that the totals missed.
     SetTotalEarning(index, GetTotalEarning(index) + value);
+    SetExactTotalEarning(index, GetExactTotalEarning(index) + static_cast<double>(value));
     SetBalance(index, GetBalance(index) + value);
     onBalanceChanged.Raise(index);
     onBalanceIncreased.Raise(value);

@@ -36,6 +36,11 @@ class CurrencyController {
     static void SetBalance(int index, float value);
     static float GetTotalEarning(int index);
     static void SetTotalEarning(int index, float value);
+    // The lifetime total in double precision, stored beside the float one
+    // (which saves keep and read), so that late shots, tiny beside a huge
+    // total, still count. A save from before it starts from the float total.
+    static double GetExactTotalEarning(int index);
+    static void SetExactTotalEarning(int index, double value);
 
     static void CreditBalance(int index, float value);
     // False (and no change, no notification) when the balance is below value.

@@ -1,5 +1,8 @@
 #include "economy/StatsInfo.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <string>
 
 #include "economy/CurrencyController.h"
@@ -8,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "session/Breach.h"
 #include "session/CPrefStore.h"
 #include "session/HomeController.h"
 #include "session/Utils.h"
@@ -39,6 +43,8 @@ void StatsInfo::OnCreated() {
     totalEarningTxt = scene.Create<TrimNumberText>(this, "total", 84.f, Color::Rgb(0xffffff));
     totalEarningTxt->localPosition = {0, -530, 0};
     totalEarningTxt->bold = true;
+    medalsTxt = scene.Create<platform::Label>(this, "medals", "", 40.f, Color::Rgb(0xffe27a));
+    medalsTxt->localPosition = {0, -650, 0};
 }
 
 float StatsInfo::EarningPerSecond() {
@@ -57,7 +63,11 @@ void StatsInfo::UpdateInfo() {
     // Under "Best weapon so far": the level of that weapon, not of the wall.
     levelTxt->text = "Level " + std::to_string(best + 1);
     totalEarningTxt->SetText(
-        CPrefStore::FloatToText(CurrencyController::GetTotalEarning(CurrencyController::COIN)));
+        CPrefStore::DoubleToText(CurrencyController::GetExactTotalEarning(CurrencyController::COIN)));
+    const int medals = Breach::GetMedals();
+    medalsTxt->text = medals > 0 ? fmt::format("{} medals: earnings and damage +{} %", medals,
+                                               std::lround((Breach::BonusFor(medals) - 1.f) * 100.f))
+                                 : "";
     WriteEarningPerSecond();
 }
 

@@ -19,6 +19,7 @@ class StatsInfo : public platform::Object {
     platform::Label* levelTxt = nullptr;
     TrimNumberText* earningPerSecondTxt = nullptr;
     TrimNumberText* totalEarningTxt = nullptr;
+    platform::Label* medalsTxt = nullptr;  // the breach's medals and what they add
     bool hasSpeedX2 = false;
 
     void UpdateInfo();

@@ -22,6 +22,10 @@ GameConfig GameConfig::FromContent(const platform::ContentFile& content) {
     // pay the player for every weapon.
     if (!(config.priceIncreasePercent >= 0)) root.Fail("priceIncreasePercent", "must not be negative");
     if (!(config.priceRubyIncrease >= 0)) root.Fail("priceRubyIncrease", "must not be negative");
+    if (root.Has("offlineRate")) {
+        config.offlineRate = root.Int("offlineRate");
+        if (config.offlineRate < 1) root.Fail("offlineRate", "must be at least 1");
+    }
     if (root.Has("socialPageID")) config.socialPageID = root.String("socialPageID");
     if (root.Has("remoteTextUrl")) {
         config.remoteTextUrl = root.String("remoteTextUrl");

@@ -28,6 +28,9 @@ struct GameConfig {
     float priceIncreasePercent = 0;  // growth of a coin price after each coin purchase, in percent
     float priceRubyIncrease = 0;     // growth of a ruby price after each ruby purchase, in rubies
     std::string socialPageID;        // kept with the record; nothing reads it
+    // Seconds away for one second of shooting paid on coming back (the
+    // weapons' shots left still cap it); 0 leaves the controller's own.
+    int offlineRate = 0;
     // The https:// address of the small remote JSON text fetched at start; empty: no fetch.
     std::string remoteTextUrl;
     // The wall level from which the auto-merge switch is offered.

@@ -49,6 +49,10 @@
 #include "firing/GuideHooks.h"
 #include "firing/WeaponSocket.h"
 #include "guide/GuideManager.h"
+#include "firing/WallManager.h"
+#include "session/Breach.h"
+#include "session/BreachPanel.h"
+#include "shell/SceneLoader.h"
 
 using platform::Log;
 using Dravik::Utils;
@@ -89,6 +93,9 @@ void HomeController::Start() {
 }
 
 void HomeController::InitGame() {
+    // Before any weapon is made: every one of this run carries the medals.
+    Breach::weaponBonus = Breach::Bonus();
+    UpdateBreachButton();
     if (mergingManager) mergingManager->SpawnPlaces();
     // The counters show the stored balance from the first frame.
     CurrencyController::onBalanceChanged.Raise(CurrencyController::COIN);
@@ -481,6 +488,7 @@ void HomeController::CheckAndShowOfflineEarning() {
     float damage = 0;
     if (elapsed >= static_cast<float>(offlineTresholdTime) && perSecond > 0 && socketManager) {
         // One second of shooting for every offlineRate seconds away, after the first minute.
+        // Nothing else caps it: a weapon stops when its shots run out.
         const float t = (elapsed - static_cast<float>(offlineTresholdTime)) / static_cast<float>(offlineRate);
         for (WeaponSocket* socket : socketManager->socketList) {
             Weapon* weapon = socket ? socket->socketWeapon.Get() : nullptr;
@@ -511,6 +519,7 @@ void HomeController::CheckAndShowOfflineEarning() {
     damage += OfflineEarning::PendingDamage();
     if (!(earning > 0) && !(damage > 0)) return;
     OfflineEarning::SetPending(earning, damage);
+    offEarning->ShowAway(elapsed, offlineRate);
     offEarning->ShowEarning(earning);
     offEarning->ShowDamage(damage);
     offEarning->SetActive(true);
@@ -597,6 +606,9 @@ void HomeController::CloseMergeWeapon() {
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {
+    if (const WallManager* wall = WallManager::Instance()) {
+        Breach::NoteWallBroken(newLevel, static_cast<int>(wall->walls.size()));
+    }
     // Kept until claimed, so a bonus waiting or shown when the game closes
     // is offered again at the next start.
     LevelUpBonus::AddPending(newLevel);
@@ -738,6 +750,8 @@ void HomeController::CloseRubyShop() {
 void HomeController::CloseBonus() {
     PanelFeedback();
     if (levelBonus) levelBonus->SetActive(false);
+    // Claimed after the wall level rose: the last wall may just have fallen.
+    UpdateBreachButton();
 }
 
 void HomeController::CloseOffEarning() {
@@ -904,4 +918,38 @@ void HomeController::AddDump() {
         for (const auto& [key, value] : CPrefStore::DumpPlain()) store[key] = value;
         return store;
     });
+}
+
+// ---- The breach ------------------------------------------------------------
+
+bool HomeController::IsBreachOpen() const {
+    const WallManager* wall = WallManager::Instance();
+    return wall && Breach::IsOpen(static_cast<int>(wall->walls.size()));
+}
+
+void HomeController::UpdateBreachButton() {
+    if (breachButton) breachButton->SetActive(IsBreachOpen());
+}
+
+void HomeController::ShowBreachPanel() {
+    PanelFeedback();
+    if (!breachPanel || !IsBreachOpen()) return;
+    breachPanel->SetActive(true);
+    breachPanel->ShowDialog();
+}
+
+void HomeController::CloseBreachPanel() {
+    PanelFeedback();
+    if (breachPanel) breachPanel->SetActive(false);
+}
+
+void HomeController::StartBreach() {
+    if (!IsBreachOpen()) return;
+    // The old run must not write after this: no shot pays, and the board
+    // record (written with every save) is left as the reset makes it.
+    WallManager::onEnableShooting.Raise(false);
+    boardRestored_ = false;
+    Breach::Start(static_cast<int>(weaponTemplates.size()));
+    Log::Info("breach: run {} with {} medals", Breach::GetRuns() + 1, Breach::GetMedals());
+    SceneLoader::LoadScene(GetScene(), 1, false);
 }

@@ -43,6 +43,7 @@ class HelicopterPanel;
 class UnlockSocketPanel;
 class TrimNumberText;
 class ButtonVibrationToggle;
+class BreachPanel;
 
 class HomeController : public BaseController {
 public:
@@ -61,6 +62,8 @@ public:
     WeaponSocketManager* socketManager = nullptr;
     CareerDialog* career = nullptr;
     ShopDialog* shop = nullptr;
+    BreachPanel* breachPanel = nullptr;
+    platform::Object* breachButton = nullptr;  // shown once the last wall has fallen
     RubyShop* rubyShop = nullptr;
     OfflineEarning* offEarning = nullptr;
     SpeedX2Dialog* speedX2Dialog = nullptr;
@@ -141,6 +144,14 @@ public:
     void CloseRubyShop();
     void CloseBonus();
     void CloseOffEarning();
+    // The breach: offered once the last wall has fallen.
+    bool IsBreachOpen() const;
+    void UpdateBreachButton();
+    void ShowBreachPanel();
+    void CloseBreachPanel();
+    // Ends the run: the board stops writing, the new run's keys reach the
+    // disk in one write, and the scene is built anew from them.
+    void StartBreach();
 
     // Buying and spawning.
     void OnBuyClick();

@@ -1,5 +1,7 @@
 #include "session/OfflineEarning.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "economy/CurrencyController.h"
@@ -22,9 +24,10 @@ OfflineEarning::OfflineEarning() : HomePanel("offline", {900, 1100}, "WELCOME BA
 
 void OfflineEarning::Build() {
     auto& scene = GetScene();
-    AddLabel(card, "story", "Your weapons kept firing while you were away", 38, {0, 330, 0}, MutedColor());
-    auto* coin = scene.Create<platform::Sprite>(card, "coin", "coin", Vec2{170, 170});
-    coin->localPosition = {0, 190, 0};
+    awayTxt = AddLabel(card, "away", "", 46, {0, 380, 0}, AccentColor());
+    rateTxt = AddLabel(card, "story", "Your weapons kept firing while you were away", 34, {0, 320, 0}, MutedColor());
+    auto* coin = scene.Create<platform::Sprite>(card, "coin", "coin", Vec2{150, 150});
+    coin->localPosition = {0, 185, 0};
     valueTxt = scene.Create<TrimNumberText>(card, "value", 110.f, platform::Color::Rgb(AccentColor()));
     valueTxt->localPosition = {0, 35, 0};
     valueTxt->bold = true;
@@ -46,6 +49,23 @@ void OfflineEarning::Build() {
     // Where the rewarded-video button of this offer sits.
     watchSlot = scene.Create<platform::Object>(card, "watch-slot");
     watchSlot->localPosition = {200, -440, 0};
+}
+
+std::string OfflineEarning::AwayText(double seconds) {
+    const long total = seconds > 0 ? static_cast<long>(seconds) : 0;
+    const long days = total / 86400, hours = total % 86400 / 3600, minutes = total % 3600 / 60;
+    if (days > 0) return fmt::format("You were away {} d {} h", days, hours);
+    if (hours > 0) return fmt::format("You were away {} h {:02} min", hours, minutes);
+    if (minutes > 0) return fmt::format("You were away {} min", minutes);
+    return fmt::format("You were away {} s", total);
+}
+
+void OfflineEarning::ShowAway(double seconds, int rate) {
+    if (awayTxt) awayTxt->text = AwayText(seconds);
+    if (rateTxt) {
+        rateTxt->text = rate > 1 ? fmt::format("Your weapons fired at 1/{} pace, until their shots ran out", rate)
+                                 : "Your weapons kept firing until their shots ran out";
+    }
 }
 
 void OfflineEarning::ShowEarning(float earning) {
@@ -112,6 +132,8 @@ void OfflineEarning::ClearPending() {
 
 nlohmann::json OfflineEarning::Describe() const {
     return {{"shown", IsActive()},
+            {"away", awayTxt ? awayTxt->text : ""},
+            {"pace", rateTxt ? rateTxt->text : ""},
             {"value", value},
             {"damage", damage},
             {"pendingValue", PendingValue()},

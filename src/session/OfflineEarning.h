@@ -8,10 +8,14 @@
 // must never be lost: it is kept in the store until claimed, offered again at
 // the next start, and a second absence adds to an amount still unclaimed.
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "session/HomePanel.h"
 
 class TrimNumberText;
+namespace platform {
+class Label;
+}
 
 class OfflineEarning : public HomePanel {
   public:
@@ -21,6 +25,8 @@ class OfflineEarning : public HomePanel {
 
     OfflineEarning();
 
+    platform::Label* awayTxt = nullptr;
+    platform::Label* rateTxt = nullptr;
     TrimNumberText* damageTxt = nullptr;
     TrimNumberText* valueTxt = nullptr;
     float damage = 0;
@@ -28,6 +34,10 @@ class OfflineEarning : public HomePanel {
     // Where this offer's rewarded-video button is placed.
     platform::Object* watchSlot = nullptr;
 
+    // How long the player was away, and the pace the weapons kept meanwhile
+    // (one second of fire for every `rate` seconds, until their shots ran out).
+    void ShowAway(double seconds, int rate);
+    static std::string AwayText(double seconds);
     void ShowEarning(float earning);
     void ShowDamage(float amount);
 

@@ -1,4 +1,5 @@
 #include "session/SaveRules.h"
+#include "session/StoredRanges.h"
 
 #include <array>
 #include <charconv>
@@ -107,6 +108,12 @@ bool SaveRules::IsMachineKey(const std::string& key) {
 
 std::optional<std::string> SaveRules::Problem(const std::string& key, const std::string& text) {
     if (key.empty() || key.size() > 128) return "has no usable name";
+    // The same ranges the store holds every value it reads to.
+    if (const auto rule = StoredRanges::For(key)) {
+        const auto value = CPrefStore::ParseDouble(text);
+        if (!text.empty() && (!value || !std::isfinite(*value))) return "is not a number";
+        if (value && (*value < rule->lo || *value > rule->hi)) return "is out of range";
+    }
     for (const IntRule& rule : INT_RULES) {
         if (key == rule.key) return CheckInt(text, rule.min, rule.max);
     }

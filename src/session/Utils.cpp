@@ -1,5 +1,6 @@
 #include "session/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "session/CPrefStore.h"
@@ -18,7 +19,8 @@ void Utils::SetNumOfPlaces(int number) {
 float Utils::GetPrice(int index) {
     // 50 x 4^i is exact in single precision; the float text then cuts it to
     // 7 digits like a stored price (index 13 reads back as 3355442944).
-    return CPrefStore::GetFloat(PriceKey(index), std::ldexp(BASE_PRICE, 2 * index));
+    const bool listed = index >= 0 && static_cast<size_t>(index) < FIRST_PRICES.size() && FIRST_PRICES[index] > 0;
+    return CPrefStore::GetFloat(PriceKey(index), listed ? FIRST_PRICES[index] : std::ldexp(BASE_PRICE, 2 * index));
 }
 void Utils::SetPrice(int index, float newPrice) {
     CPrefStore::SetFloat(PriceKey(index), newPrice);
@@ -31,6 +33,15 @@ float Utils::GetPriceRuby(int index) {
 }
 void Utils::SetPriceRuby(int index, float newPrice) {
     CPrefStore::SetFloat(RubyPriceKey(index), newPrice);
+}
+
+float Utils::TrashRefund(int level) {
+    const int index = level - 1;
+    const float own = GetPrice(index);
+    const int above = index - GetCurrentWeaponIndex();
+    if (above <= 0) return own * 0.5f;
+    const double pieces = std::ldexp(static_cast<double>(GetPrice(GetCurrentWeaponIndex())), above);
+    return static_cast<float>(std::min(static_cast<double>(own), pieces) * 0.5);
 }
 
 bool Utils::IsCoinPriced(int index) {

@@ -4,6 +4,7 @@
 // and each setter writes it at once, so every part of the game sees the same
 // value.
 #include <string>
+#include <vector>
 
 namespace Dravik {
 
@@ -13,6 +14,9 @@ class Utils {
 
     // Coin price of weapon index 0; index i defaults to BASE_PRICE x 4^i.
     static inline float BASE_PRICE = 50;
+    // The content's own price of each weapon index before its first purchase
+    // (0 or past the end: the rule above). Set when the weapons are loaded.
+    static inline std::vector<float> FIRST_PRICES;
 
     static int GetNumOfPlaces();
     static void SetNumOfPlaces(int number);
@@ -24,6 +28,11 @@ class Utils {
     static void SetPriceRuby(int index, float newPrice);
     // Whether the weapon index is bought with coins (else rubies).
     static bool IsCoinPriced(int index);
+    // Coins the trash pays for a weapon of the level: half of what it would
+    // cost to make again from the buy button today, never more than half its
+    // own price. A level k above the buy button's is 2^k bought weapons, so
+    // buying, merging and selling can never pay more than it cost.
+    static float TrashRefund(int level);
     // The first ruby-priced index once the given weapon level is unlocked.
     static int RubyWeaponIndexFor(int unlockedLevel) { return unlockedLevel - 3; }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "platform/ContentFile.h"
 
 std::vector<WeaponTemplate> WeaponTemplate::LoadAll(const std::filesystem::path& file) {
@@ -21,6 +23,10 @@ std::vector<WeaponTemplate> WeaponTemplate::FromContent(const platform::ContentF
         t.maxDurability = entry.Int("maxDurability");
         t.earnings = entry.Float("earnings");
         t.isBroken = entry.Bool("isBroken");
+        if (entry.Has("price")) {
+            t.price = entry.Float("price");
+            if (!std::isfinite(t.price) || t.price <= 0) entry.Fail("price", "must be a number above 0");
+        }
         if (t.speed <= 0) entry.Fail("speed", "must be above 0");
         if (t.maxDurability <= 0) entry.Fail("maxDurability", "must be above 0");
         if (t.damage < 0) entry.Fail("damage", "must not be negative");

@@ -17,6 +17,7 @@ struct WeaponTemplate {
     int maxDurability = 10;
     float earnings = 1;
     bool isBroken = false;
+    float price = 0;        // coin price before the level was ever bought; 0: the built-in rule
     std::string art;        // the weapon's picture (weapon_NN)
     std::string lockedArt;  // its not-yet-revealed silhouette (weapon_locked_NN)
 

@@ -236,15 +236,25 @@ TEST_F(Merging, ADropOnAFreeSocketStartsShootingAndFreesTheCell) {
     EXPECT_FALSE(w->OnPress({}));
 }
 
-TEST_F(Merging, TheBinPaysHalfTheCurrentBuyPrice) {
-    Put(2, 0);
-    Utils::SetPrice(2, 1000);  // raised by earlier purchases
-    const float coins = Coins();
-    Hold(CanvasOf(Cell(0)), CanvasOf(*Home().deleteBin));
-    Let(CanvasOf(*Home().deleteBin));
-    EXPECT_FLOAT_EQ(Coins(), coins + 500);
-    Wait(0.1);
-    EXPECT_TRUE(Piece(0).is_null());
+TEST_F(Merging, TheBinPaysHalfTheCurrentBuyPriceAtMostHalfWhatItsPiecesCostToday) {
+    struct Case {
+        int buyIndex;
+        float refund;
+    } const cases[] = {
+        {2, 500},            // the buy button's own level: half its raised price
+        {0, 0.5f * 4 * 50},  // two levels above the buy button: four weapons at 50
+    };
+    for (const Case& c : cases) {
+        Put(2, 0);
+        Utils::SetPrice(2, 1000);  // raised by earlier purchases
+        Utils::SetCurrentWeaponIndex(c.buyIndex);
+        const float coins = Coins();
+        Hold(CanvasOf(Cell(0)), CanvasOf(*Home().deleteBin));
+        Let(CanvasOf(*Home().deleteBin));
+        EXPECT_FLOAT_EQ(Coins(), coins + c.refund) << "buy index " << c.buyIndex;
+        Wait(0.1);
+        EXPECT_TRUE(Piece(0).is_null());
+    }
 }
 
 TEST_F(Merging, ASaleShowsWhatItPaid) {

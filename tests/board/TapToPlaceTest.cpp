@@ -54,7 +54,7 @@ TEST_F(TapToPlace, TheBinSellsAndASecondTapOnTheWeaponPutsItBack) {
     const float coins = Coins();
     Tap("cell:0");
     Tap("trash");
-    EXPECT_FLOAT_EQ(Coins(), coins + Dravik::Utils::GetPrice(2) * 0.5f);
+    EXPECT_FLOAT_EQ(Coins(), coins + Dravik::Utils::TrashRefund(3));
     Wait(0.1);
     EXPECT_TRUE(Piece(0).is_null());
 }

@@ -21,6 +21,7 @@
 #include "platform/ContentFile.h"
 #include "platform/Scene.h"
 #include "platform/WebGet.h"
+#include "session/Breach.h"
 #include "session/GameConfig.h"
 #include "session/WeaponTemplate.h"
 #include "shell/AdController.h"
@@ -172,7 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_REQUIRE(t.maxDurability > 0);
                 FUZZ_REQUIRE(std::isfinite(t.damage) && t.damage >= 0);
                 FUZZ_REQUIRE(std::isfinite(t.earnings) && t.earnings >= 0);
+                FUZZ_REQUIRE(t.price == 0 || (std::isfinite(t.price) && t.price > 0));
             }
+        } catch (const ContentFile::Error& e) {
+            RequireNamed(e, NAME);
+        }
+
+        try {
+            const BreachRules rules = BreachRules::FromContent(content);
+            FUZZ_REQUIRE(rules.medalsPerWall >= 0 && rules.bonusMedalsPerWall >= 0 && rules.bonusWallsFrom >= 0);
+            FUZZ_REQUIRE(rules.percentPerMedal >= 0 && rules.percentPerMedal <= 100);
         } catch (const ContentFile::Error& e) {
             RequireNamed(e, NAME);
         }

@@ -52,7 +52,7 @@ TEST_F(HomePanelsTest, TheBackKeyClaimsTheTwoPayingPanelsInsteadOfDismissingThem
     EXPECT_FLOAT_EQ(Coins(), coins + 500);
 
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    AwayFor(1060);
+    AwayFor(AwayFiring(10));
     Home().CheckAndShowOfflineEarning();
     coins = Coins();
     Back();

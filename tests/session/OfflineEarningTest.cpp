@@ -21,7 +21,7 @@ TEST_F(OfflineEarningTest, LessThanAMinuteAwayPaysNothing) {
 }
 
 TEST_F(OfflineEarningTest, TimeAwayWearsTheWeaponsAndOffersWhatTheyEarned) {
-    // Away 1060 s with the defaults: t = (1060 - 60) / 100 = 10 s of shooting.
+    // Away for 10 s of shooting at the content's pace (1060 s with the defaults).
     struct Case {
         const char* what;
         WeaponFigures figures;
@@ -49,7 +49,7 @@ TEST_F(OfflineEarningTest, TimeAwayWearsTheWeaponsAndOffersWhatTheyEarned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Weapon* w = Socketed(0, c.figures);
-        Check(1060);
+        Check(AwayFiring(10));
         ASSERT_TRUE(Open("offline"));
         EXPECT_EQ(w->durability, c.durabilityAfter);
         EXPECT_FLOAT_EQ(Panel().value, c.shots * 4);
@@ -78,7 +78,7 @@ TEST_F(OfflineEarningTest, NothingEarningMeansNoPanelEvenAfterDays) {
 
 TEST_F(OfflineEarningTest, ClaimingPaysTheCoinsAndHitsTheWallOnce) {
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    Check(1060);
+    Check(AwayFiring(10));
     const float coins = Coins();
     const float health = Wall().currentHealth;
     Tap("offline.claim");
@@ -90,7 +90,7 @@ TEST_F(OfflineEarningTest, ClaimingPaysTheCoinsAndHitsTheWallOnce) {
 
 TEST_F(OfflineEarningTest, PayToDoubleWithExactlyThreeRubies) {
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    Check(1060);
+    Check(AwayFiring(10));
     SetRubies(3);
     const float coins = Coins();
     const float health = Wall().currentHealth;
@@ -103,7 +103,7 @@ TEST_F(OfflineEarningTest, PayToDoubleWithExactlyThreeRubies) {
 
 TEST_F(OfflineEarningTest, TooFewRubiesToDoubleLeavesThePanelOpen) {
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    Check(1060);
+    Check(AwayFiring(10));
     SetRubies(2.5f);
     const float coins = Coins();
     Tap("offline.double");
@@ -116,7 +116,7 @@ TEST_F(OfflineEarningTest, TooFewRubiesToDoubleLeavesThePanelOpen) {
 
 TEST_F(OfflineEarningTest, TheBackKeyClaimsThePlainAmount) {
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    Check(1060);
+    Check(AwayFiring(10));
     const float coins = Coins();
     Back();
     EXPECT_FALSE(Open("offline"));
@@ -127,8 +127,8 @@ TEST_F(OfflineEarningTest, TheBackKeyClaimsThePlainAmount) {
 // absence adds to an unclaimed one, and closing the game keeps it.
 TEST_F(OfflineEarningTest, AnUnclaimedOfferGrowsWithTheNextAbsenceAndSurvivesARestart) {
     Weapon* w = Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    Check(1060);
-    Check(1060);
+    Check(AwayFiring(10));
+    Check(AwayFiring(10));
     EXPECT_EQ(w->durability, 60) << "worn again for the second absence only";
     EXPECT_FLOAT_EQ(Panel().value, 160);
     EXPECT_FLOAT_EQ(Panel().damage, 80);
@@ -147,18 +147,29 @@ TEST_F(OfflineEarningTest, AnUnclaimedOfferGrowsWithTheNextAbsenceAndSurvivesARe
 TEST_F(OfflineEarningTest, PausingAndResumingLaterRunsTheCheck) {
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
     GetApp().Pause(true);
-    Wait(1060);
+    Wait(AwayFiring(10));
     GetApp().Pause(false);
     EXPECT_TRUE(Open("offline"));
-    EXPECT_NEAR(Panel().value, 80, 4) << "about 1060 s away";
+    EXPECT_NEAR(Panel().value, 80, 4) << "about 10 s of fire";
 }
 
 TEST_F(OfflineEarningTest, TheDumpShowsTheOffer) {
     Socketed(0, {.speed = 0.5f, .earnings = 4, .maxDurability = 100, .damage = 2});
-    Check(1060);
+    Check(AwayFiring(10));
     const auto offline = Dump()["offline"];
     EXPECT_TRUE(offline["shown"].get<bool>());
     EXPECT_FLOAT_EQ(offline["value"].get<float>(), 80);
     EXPECT_FLOAT_EQ(offline["damage"].get<float>(), 40);
     EXPECT_FLOAT_EQ(offline["pendingValue"].get<float>(), 80);
+    EXPECT_EQ(offline["away"], OfflineEarning::AwayText(AwayFiring(10)));
+    EXPECT_EQ(offline["pace"], "Your weapons fired at 1/" + std::to_string(Home().offlineRate) +
+                                   " pace, until their shots ran out");
+}
+
+TEST(OfflineAwayText, SaysHowLongThePlayerWasAway) {
+    const std::pair<double, const char*> cases[] = {{59, "You were away 59 s"},
+                                                    {1060, "You were away 17 min"},
+                                                    {8 * 3600 + 5 * 60, "You were away 8 h 05 min"},
+                                                    {3 * 86400 + 7200, "You were away 3 d 2 h"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(OfflineEarning::AwayText(seconds), text);
 }

@@ -43,6 +43,10 @@ class SessionFixture : public HomeFixture {
         if (guideDone_) Dravik::Utils::SetWheelOfFortuneUnlock();
         Wait(0.1);
     }
+    // Time away that the content's pace pays as `seconds` of fire.
+    double AwayFiring(double seconds) {
+        return Home().offlineTresholdTime + seconds * Home().offlineRate;
+    }
     // Call from a constructor to play with the guide running.
     void KeepGuideRunning() { guideDone_ = false; }
 

@@ -12,6 +12,10 @@ namespace {
 
 class UtilsTest : public StoreFixture {
   protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Utils::FIRST_PRICES.clear();  // a scene built earlier in this program leaves the content's
+    }
     void TearDown() override {
         Const::RUBY_WEAPON_INDEX = 8;
         StoreFixture::TearDown();
@@ -40,6 +44,16 @@ TEST_F(UtilsTest, CoinPriceDefaultsQuadrupleAndPassThroughTheFloatText) {
     const std::pair<int, float> cases[] = {
         {0, 50}, {1, 200}, {2, 800}, {3, 3200}, {12, 838860800}, {13, 3355442944.0f}, {14, 1.342177e10f}};
     for (const auto& [index, price] : cases) EXPECT_EQ(Utils::GetPrice(index), price) << index;
+}
+
+TEST_F(UtilsTest, TheContentsFirstPricesReplaceTheRuleWhereTheyAreGiven) {
+    Utils::FIRST_PRICES = {50, 0, 900};
+    EXPECT_EQ(Utils::GetPrice(0), 50.0f);
+    EXPECT_EQ(Utils::GetPrice(1), 200.0f) << "0 keeps the rule";
+    EXPECT_EQ(Utils::GetPrice(2), 900.0f);
+    EXPECT_EQ(Utils::GetPrice(3), 3200.0f) << "past the list";
+    Utils::SetPrice(2, 918);
+    EXPECT_EQ(Utils::GetPrice(2), 918.0f) << "a stored price wins";
 }
 
 TEST_F(UtilsTest, AStoredPriceReplacesOnlyItsOwnDefault) {
@@ -149,6 +163,40 @@ TEST_F(UtilsTest, CountersRoundTrip) {
     EXPECT_EQ(Utils::GetSpeedWatchCount(), 3);
     EXPECT_EQ(Utils::GetWheelWatchCount(), 1);
     EXPECT_EQ(Utils::GetWallHealth(), 1234.5f);
+}
+
+TEST_F(UtilsTest, TheTrashPaysHalfThePiecesAtTheBuyPriceAndNeverMoreThanHalfTheLevelsPrice) {
+    Utils::SetCurrentWeaponIndex(3);  // 3200 a weapon
+    Utils::SetPrice(5, 10000);        // a level bought cheap once: its own half is the lesser
+    struct Case {
+        int level;
+        float refund;
+    } const cases[] = {
+        {1, 25},             // below the buy button: half its own price
+        {4, 1600},           // the buy button's own level
+        {5, 3200},           // two pieces at 3200 (its own price is 12800)
+        {6, 5000},           // four pieces would be 12800: half its own 10000 is less
+        {8, 0.5f * 3200 * 16},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(Utils::TrashRefund(c.level), c.refund) << c.level;
+}
+
+TEST_F(UtilsTest, BuyingMergingAndSellingNeverPaysBackWhatItCost) {
+    // Every purchase raises the price the refund is later read at, so the
+    // loop is tried on the prices it leaves behind, up to the furthest a
+    // board weapon can stand above the buy button.
+    for (const float growth : {0.0f, 0.02f, 0.04f}) {
+        for (int above = 0; above <= 5; ++above) {
+            Utils::SetCurrentWeaponIndex(10);
+            Utils::SetPrice(10, 1000);  // far below the levels' own prices
+            double paid = 0;
+            for (int i = 0; i < (1 << above); ++i) {
+                paid += Utils::GetPrice(10);
+                Utils::SetPrice(10, Utils::GetPrice(10) * (1 + growth));
+            }
+            EXPECT_LE(Utils::TrashRefund(11 + above), paid) << "growth " << growth << ", " << above << " above";
+        }
+    }
 }
 
 }  // namespace
