@@ -52,6 +52,21 @@ std::string FindAssets(const std::string& given) {
     return BL_SOURCE_ASSETS;
 }
 
+bool EnvironmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without a display SDL falls back to drawing into memory, and the game would
+// run on where nobody sees it. A video driver asked for by name (offscreen
+// for pictures, kmsdrm on a console) is the player's own choice.
+bool NoDisplay(int& exitCode) {
+    std::cerr << "breachline: no display to show the game on: start it in a desktop session (DISPLAY or "
+                 "WAYLAND_DISPLAY set), or play a script without one: --headless --script FILE\n";
+    exitCode = 2;
+    return false;
+}
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/breachline";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/breachline";
@@ -98,6 +113,10 @@ App::~App() {
 }
 
 bool App::Start(int& exitCode) {
+    const bool driverNamed = EnvironmentHas("SDL_VIDEODRIVER");
+    if (!options_.headless && !driverNamed && !EnvironmentHas("DISPLAY") && !EnvironmentHas("WAYLAND_DISPLAY")) {
+        return NoDisplay(exitCode);
+    }
     assetsDir_ = FindAssets(options_.assets);
     Log::Info("assets from {}", assetsDir_);
     const bool scripted = options_.headless || !options_.script.empty() || !options_.screenshot.empty();
@@ -128,6 +147,8 @@ bool App::Start(int& exitCode) {
             return false;
         }
         backend_ = std::make_unique<Backend>(std::move(*made));
+        // A display named but out of reach ends in memory too.
+        if (!scripted && !driverNamed && !backend_->window->OnScreen()) return NoDisplay(exitCode);
     }
     textures_ = std::make_unique<TextureLibrary>(*backend_->renderer, assetsDir_ + "/art");
     try {
@@ -146,16 +167,18 @@ bool App::Start(int& exitCode) {
 // values, not progress: they are read before the cipher is on.
 void App::RestoreWindowPlace(SdlOptions& sdl) const {
     if (!store_->HasKey(WINDOW_WIDTH) || !store_->HasKey(WINDOW_HEIGHT)) return;
-    sdl.windowWidth = std::clamp(store_->GetInt(WINDOW_WIDTH), 180, 4000);
-    sdl.windowHeight = std::clamp(store_->GetInt(WINDOW_HEIGHT), 320, 4000);
+    sdl.windowWidth = std::clamp(store_->GetInt(WINDOW_WIDTH), MIN_WINDOW_WIDTH, 4000);
+    sdl.windowHeight = std::clamp(store_->GetInt(WINDOW_HEIGHT), MIN_WINDOW_HEIGHT, 4000);
     if (store_->HasKey(WINDOW_X) && store_->HasKey(WINDOW_Y)) {
         sdl.windowX = store_->GetInt(WINDOW_X);
         sdl.windowY = store_->GetInt(WINDOW_Y);
     }
 }
 
+// Only a window a player moved is worth keeping: a scripted run or one drawn
+// into memory has a place nobody chose.
 void App::RememberWindowPlace() {
-    if (!store_ || !backend_) return;
+    if (!store_ || !backend_ || scripted_) return;
     if (auto place = backend_->window->Place()) {
         store_->SetInt(WINDOW_X, place->x);
         store_->SetInt(WINDOW_Y, place->y);

@@ -20,7 +20,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr float CAPTION_SIZE = 30;
+constexpr float CAPTION_SIZE = 34;
 constexpr float FIGURE_SIZE = 46;
 constexpr unsigned CAPTION_RGB = 0x9fb0c8;
 
@@ -34,7 +34,7 @@ void WeaponItem::OnCreated() {
                                   Color::Rgb(0x1b2638, 0.95f), 28.f);
     weapon = scene.Create<platform::Sprite>(this, "weapon", "", Vec2{150, 150});
     weapon->localPosition = {-395, 0, 0};
-    auto* level = scene.Create<platform::Label>(this, "level", "Lv " + std::to_string(index_ + 1), 30.f,
+    auto* level = scene.Create<platform::Label>(this, "level", "Lv " + std::to_string(index_ + 1), 34.f,
                                                 Color::Rgb(0xffe27a));
     level->localPosition = {-395, -70, 0};
     level->bold = true;

@@ -151,6 +151,7 @@ void Scene::Tick(float dt) {
     clock_.Advance(dt);
     if (clock_.IsPaused()) {
         backPressed_ = false;
+        typed_.clear();
         return;
     }
     scheduler_.BeginFrame(clock_.Now());
@@ -176,6 +177,7 @@ void Scene::Tick(float dt) {
     tweens_.Advance(dt);
     Flush();
     backPressed_ = false;
+    typed_.clear();
 }
 
 std::vector<Object*> Scene::HitTest(Vec2 canvas) const {
@@ -242,7 +244,14 @@ void Scene::HandleInput(const InputEvent& event) {
             }
             break;
         }
+        case InputEvent::Kind::Wheel:
+            for (Object* o : HitTest(event.position)) {
+                if (o->OnWheel(pointerFor(o), event.amount)) break;
+            }
+            break;
         case InputEvent::Kind::Back: backPressed_ = true; break;
+        case InputEvent::Kind::Text: typed_ += event.text; break;
+        case InputEvent::Kind::Erase: typed_ += '\b'; break;
         default: break;
     }
 }

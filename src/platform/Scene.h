@@ -71,6 +71,9 @@ public:
     Scheduler& Tasks() { return scheduler_; }
     Tweens& GetTweens() { return tweens_; }
     bool BackPressedThisFrame() const { return backPressed_; }
+    // What was typed this frame, in order; '\b' stands for each press of the
+    // erase key.
+    const std::string& TypedThisFrame() const { return typed_; }
     int ObjectCount() const { return objectCount_; }
 
     // Finds the first active object with this name in tree order (UI first);
@@ -157,6 +160,7 @@ private:
     bool walkDirty_ = true;
     float fixedAccumulator_ = 0;
     bool backPressed_ = false;
+    std::string typed_;
     bool quitRequested_ = false;
     int requestedScene_ = -1;
     int objectCount_ = 0;

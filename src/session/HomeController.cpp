@@ -19,7 +19,9 @@
 #include "economy/TrimNumberText.h"
 #include "platform/Sprite.h"
 #include "session/ConfigController.h"
+#include "shell/AdController.h"
 #include "shell/ButtonVibrationToggle.h"
+#include "shell/DialogController.h"
 #include "shell/Haptics.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
@@ -155,6 +157,8 @@ void HomeController::OnApplicationPause(bool paused) {
 
 void HomeController::Update(float) {
     clockGuard_.Check();
+    // Escape on a desktop, the back button on a phone: leaving is asked, not done.
+    if (BackKeyForHome()) DialogController::instance->ShowDialog(DialogType::QuitGame);
 }
 
 void HomeController::OnApplicationQuit() {
@@ -517,6 +521,15 @@ void HomeController::CheckAndShowOfflineEarning() {
 
 bool HomeController::IsDialogShowed() const {
     return std::any_of(panels_.begin(), panels_.end(), [](platform::Object* p) { return p && p->IsActive(); });
+}
+
+bool HomeController::BackKeyForHome() {
+    if (!GetScene().BackPressedThisFrame() || IsDialogShowed()) return false;
+    if (AdController* ads = AdController::Instance(); ads && ads->Library() && ads->Library()->IsShowing()) {
+        return false;
+    }
+    DialogController* dialogs = DialogController::instance;
+    return dialogs && !dialogs->IsDialogShowing() && dialogs->TakeBackKey();
 }
 
 namespace {

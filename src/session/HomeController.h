@@ -99,7 +99,8 @@ public:
     void SpawnFreeCrate();
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    // Watches the device clock (ClockGuard) every frame.
+    // Watches the device clock (ClockGuard) every frame, and asks whether to
+    // quit when the back key finds nothing else open.
     void Update(float dt) override;
 
     // The saved board.
@@ -111,6 +112,9 @@ public:
 
     // Panels and effects.
     bool IsDialogShowed() const;
+    // The back key went down this frame on the bare home screen: no panel,
+    // dialog or video open, and nothing that closed on this very press.
+    bool BackKeyForHome();
     void ShowTrashBin();
     void ShowBottomUI();
     platform::Object* ShowCoinEffect(platform::Vec3 position);

@@ -5,6 +5,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
+#include "shell/DialogController.h"
 #include "shell/MyButton.h"
 #include "shell/UiLook.h"
 
@@ -59,7 +60,10 @@ void HomePanel::OnEnable() {
 }
 
 void HomePanel::Update(float) {
-    if (GetScene().BackPressedThisFrame()) OnBackKey();
+    if (!GetScene().BackPressedThisFrame()) return;
+    // The press is spent here: the home screen must not take it as "leave" too.
+    if (DialogController::instance) DialogController::instance->TakeBackKey();
+    OnBackKey();
 }
 
 MyButton* HomePanel::AddButton(platform::Object* parent, std::string name, Vec2 size, UiButton::Look look,
