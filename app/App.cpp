@@ -20,7 +20,10 @@
 #include "platform/Random.h"
 #include "platform/Signals.h"
 #include "platform/sdl/SdlBackend.h"
+#include "session/HomeController.h"
+#include "shell/AdController.h"
 #include "shell/AnalyticsManager.h"
+#include "shell/DialogController.h"
 #include "shell/GTil.h"
 #include "shell/SceneLoader.h"
 #include "shell/ScreenFader.h"
@@ -400,6 +403,15 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
                 if (!Drag(c.from, c.to)) return Missing(c);
                 break;
             case K::KeyBack: Inject({InputEvent::Kind::Back, {}}); break;
+            case K::Dismiss:
+                // The back key for whatever opened, if anything did; the same
+                // frame passes either way, so a script keeps its timing.
+                if (SomethingOpen()) {
+                    Inject({InputEvent::Kind::Back, {}});
+                } else {
+                    Step(paused_ ? 0 : FRAME);
+                }
+                break;
             case K::Pause: Pause(true); break;
             case K::Resume: Pause(false); break;
             case K::Quit: Quit(); break;
@@ -421,6 +433,14 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
     }
     if (!quit_) Quit();
     return exitCode_;
+}
+
+bool App::SomethingOpen() const {
+    const HomeController* home = HomeController::instance;
+    const DialogController* dialogs = DialogController::instance;
+    AdController* ads = AdController::Instance();
+    return (home && home->IsDialogShowed()) || (dialogs && dialogs->IsDialogShowing()) ||
+           (ads && ads->Library() && ads->Library()->IsShowing());
 }
 
 void App::Draw() { scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820)); }

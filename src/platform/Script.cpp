@@ -69,6 +69,9 @@ std::variant<std::vector<ScriptCommand>, ScriptError> Script::Parse(const std::s
         } else if (verb == "key") {
             if (tokens.size() != 2 || tokens[1] != "back") return fail("the only key is 'back'");
             cmd.kind = ScriptCommand::Kind::KeyBack;
+        } else if (verb == "dismiss") {
+            if (tokens.size() != 1) return fail("dismiss takes nothing");
+            cmd.kind = ScriptCommand::Kind::Dismiss;
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
             if (tokens.size() != 1) return fail(verb + " takes nothing");
             cmd.kind = verb == "pause"    ? ScriptCommand::Kind::Pause

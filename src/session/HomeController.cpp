@@ -157,8 +157,16 @@ void HomeController::OnApplicationPause(bool paused) {
 
 void HomeController::Update(float) {
     clockGuard_.Check();
-    // Escape on a desktop, the back button on a phone: leaving is asked, not done.
-    if (BackKeyForHome()) DialogController::instance->ShowDialog(DialogType::QuitGame);
+    // Escape on a desktop, the back button on a phone: leaving is asked, not
+    // done. Whatever else answers the key (a panel, a dialog, a scene's own
+    // key) goes first, so the question waits for the end of the frame.
+    if (!BackKeyForHome()) return;
+    const uint64_t pressed = GetScene().Tasks().Frame();
+    GetScene().Tasks().Schedule(*this, 0, [this, pressed] {
+        DialogController* dialogs = DialogController::instance;
+        if (!dialogs || dialogs->BackKeyTakenIn(pressed) || dialogs->IsDialogShowing() || IsDialogShowed()) return;
+        dialogs->ShowDialog(DialogType::QuitGame);
+    });
 }
 
 void HomeController::OnApplicationQuit() {
@@ -523,13 +531,13 @@ bool HomeController::IsDialogShowed() const {
     return std::any_of(panels_.begin(), panels_.end(), [](platform::Object* p) { return p && p->IsActive(); });
 }
 
-bool HomeController::BackKeyForHome() {
+bool HomeController::BackKeyForHome() const {
     if (!GetScene().BackPressedThisFrame() || IsDialogShowed()) return false;
     if (AdController* ads = AdController::Instance(); ads && ads->Library() && ads->Library()->IsShowing()) {
         return false;
     }
     DialogController* dialogs = DialogController::instance;
-    return dialogs && !dialogs->IsDialogShowing() && dialogs->TakeBackKey();
+    return dialogs && !dialogs->IsDialogShowing();
 }
 
 namespace {

@@ -113,8 +113,8 @@ public:
     // Panels and effects.
     bool IsDialogShowed() const;
     // The back key went down this frame on the bare home screen: no panel,
-    // dialog or video open, and nothing that closed on this very press.
-    bool BackKeyForHome();
+    // dialog or video open.
+    bool BackKeyForHome() const;
     void ShowTrashBin();
     void ShowBottomUI();
     platform::Object* ShowCoinEffect(platform::Vec3 position);

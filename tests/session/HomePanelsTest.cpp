@@ -41,6 +41,7 @@ TEST_F(HomePanelsTest, TheBackKeyTable) {
         Back();
         EXPECT_FALSE(Open(c.panel));
         EXPECT_FALSE(Home().IsDialogShowed()) << Dump()["panels"].dump();
+        Wait(0.1);
         EXPECT_FALSE(DialogController::instance->IsDialogShowing()) << "the press that closed it is spent";
     }
 }
@@ -50,6 +51,7 @@ TEST_F(HomePanelsTest, TheBackKeyTable) {
 TEST_F(HomePanelsTest, TheBackKeyOnTheHomeScreenAsksWhetherToQuit) {
     DialogController& dialogs = *DialogController::instance;
     Back();
+    Wait(0.1);
     ASSERT_TRUE(dialogs.IsDialogShowing(DialogType::QuitGame));
     Wait(0.5);
     Back();
@@ -67,6 +69,7 @@ TEST_F(HomePanelsTest, TheBackKeyOnTheHomeScreenAsksWhetherToQuit) {
 
     Back();
     Wait(0.5);
+    ASSERT_TRUE(dialogs.IsDialogShowing(DialogType::QuitGame));
     Tap("quit.yes");
     Wait(0.1);
     EXPECT_TRUE(GetApp().QuitRequested());
