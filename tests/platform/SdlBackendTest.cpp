@@ -432,6 +432,23 @@ SDL_Event Key(SDL_Scancode code, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event Wheel(float notches, int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseY = notches;
+    e.wheel.direction = direction;
+    e.wheel.mouseX = x, e.wheel.mouseY = y;
+    return e;
+}
+
+SDL_Event Typed(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    return e;
+}
+
 SDL_Event WindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -477,6 +494,15 @@ TEST_P(SdlWindowEventsTest, WindowEventsBecomeGameInputInCanvasPixels) {
         {Key(SDL_SCANCODE_AC_BACK), true, {K::Back, {}}},
         {Key(SDL_SCANCODE_F11), true, {K::ToggleFullscreen, {}}},
         {Key(SDL_SCANCODE_A), false, {}},
+        // The wheel turns where the mouse is; text comes as the keyboard's
+        // layout typed it, and the erase key repeats while held.
+        {Wheel(1, 270, 480), true, {K::Wheel, {540, 960}, 1}},
+        {Wheel(-2.5f, 10, 20), true, {K::Wheel, {20, 40}, -2.5f}},
+        {Wheel(1, 0, 0, SDL_MOUSEWHEEL_FLIPPED), true, {K::Wheel, {0, 0}, -1}},
+        {Wheel(0, 0, 0), false, {}},  // a sideways turn
+        {Typed("7"), true, {K::Text, {}, 0, "7"}},
+        {Key(SDL_SCANCODE_BACKSPACE), true, {K::Erase, {}}},
+        {Key(SDL_SCANCODE_BACKSPACE, 1), true, {K::Erase, {}}},
         {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), true, {K::Pause, {}}},
         {WindowEvent(SDL_WINDOWEVENT_HIDDEN), false, {}},  // still paused
         {WindowEvent(SDL_WINDOWEVENT_RESTORED), true, {K::Resume, {}}},
@@ -492,6 +518,8 @@ TEST_P(SdlWindowEventsTest, WindowEventsBecomeGameInputInCanvasPixels) {
         EXPECT_EQ(events[0].kind, steps[i].expected.kind);
         EXPECT_NEAR(events[0].position.x, steps[i].expected.position.x, 0.01f);
         EXPECT_NEAR(events[0].position.y, steps[i].expected.position.y, 0.01f);
+        EXPECT_FLOAT_EQ(events[0].amount, steps[i].expected.amount);
+        EXPECT_EQ(events[0].text, steps[i].expected.text);
     }
 
     // A pause is handed over before anything queued behind it.
@@ -516,57 +544,6 @@ TEST_P(SdlWindowEventsTest, WindowEventsBecomeGameInputInCanvasPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindowEventsTest, ::testing::Values("software", "opengl"));
-
-// The wheel turns where the mouse is; text comes as the keyboard's layout
-// typed it, and the erase key repeats while held, as in any text field.
-TEST_F(SdlBackendTest, TheWheelAndTypingBecomeGameInput) {
-    Backend b = Open();  // 540 x 960: the canvas at half size
-    ASSERT_TRUE(b.window);
-    b.window->PollEvents();
-    auto wheel = [](float notches, int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.y = static_cast<Sint32>(notches);
-        e.wheel.preciseY = notches;
-        e.wheel.direction = direction;
-        e.wheel.mouseX = x, e.wheel.mouseY = y;
-        return e;
-    };
-    auto text = [](const char* typed) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, typed, sizeof e.text.text - 1);
-        return e;
-    };
-    using K = InputEvent::Kind;
-    const struct {
-        SDL_Event sdl;
-        bool reported;
-        InputEvent expected;
-    } steps[] = {
-        {wheel(1, 270, 480), true, {K::Wheel, {540, 960}, 1}},
-        {wheel(-2.5f, 10, 20), true, {K::Wheel, {20, 40}, -2.5f}},
-        {wheel(1, 0, 0, SDL_MOUSEWHEEL_FLIPPED), true, {K::Wheel, {0, 0}, -1}},
-        {wheel(0, 0, 0), false, {}},  // a sideways turn
-        {text("7"), true, {K::Text, {}, 0, "7"}},
-        {text("-"), true, {K::Text, {}, 0, "-"}},
-        {Key(SDL_SCANCODE_BACKSPACE), true, {K::Erase, {}}},
-        {Key(SDL_SCANCODE_BACKSPACE, 1), true, {K::Erase, {}}},
-    };
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        SCOPED_TRACE(i);
-        SDL_Event e = steps[i].sdl;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        const auto events = b.window->PollEvents();
-        ASSERT_EQ(events.size(), steps[i].reported ? 1u : 0u);
-        if (!steps[i].reported) continue;
-        EXPECT_EQ(events[0].kind, steps[i].expected.kind);
-        EXPECT_NEAR(events[0].position.x, steps[i].expected.position.x, 0.01f);
-        EXPECT_NEAR(events[0].position.y, steps[i].expected.position.y, 0.01f);
-        EXPECT_FLOAT_EQ(events[0].amount, steps[i].expected.amount);
-        EXPECT_EQ(events[0].text, steps[i].expected.text);
-    }
-}
 
 // The backend keeps its SDL window to itself; window ids are small numbers.
 SDL_Window* TheWindow() {

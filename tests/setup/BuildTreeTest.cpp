@@ -8,28 +8,12 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A command's output (stdout and stderr) and exit code.
-GameRun Shell(const std::string& command) {
-    GameRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-}  // namespace
-
 // The set-up commands configure again on every run: with nothing changed,
 // that must leave nothing to rebuild (the test command has just built the tree).
 TEST(BuildTree, ConfiguringAgainLeavesNothingToRebuild) {
-    const GameRun configure = Shell(std::string(BL_CMAKE) + " " + BL_BUILD_DIR);
+    const GameRun configure = RunCommand(std::string(BL_CMAKE) + " " + BL_BUILD_DIR);
     ASSERT_EQ(configure.exitCode, 0) << configure.output;
-    const GameRun build = Shell(std::string(BL_CMAKE) + " --build " + BL_BUILD_DIR);
+    const GameRun build = RunCommand(std::string(BL_CMAKE) + " --build " + BL_BUILD_DIR);
     ASSERT_EQ(build.exitCode, 0) << build.output;
     EXPECT_NE(build.output.find("ninja: no work to do."), std::string::npos) << build.output;
 }
@@ -39,7 +23,7 @@ TEST(BuildTree, ConfiguringAgainLeavesNothingToRebuild) {
 // scratch root it runs from there.
 TEST(BuildTree, TheDebianPackageInstallsAndRuns) {
     TempDir dir;
-    const GameRun pack = Shell("cd " + std::string(BL_BUILD_DIR) + " && " + BL_CPACK + " -G DEB -B " +
+    const GameRun pack = RunCommand("cd " + std::string(BL_BUILD_DIR) + " && " + BL_CPACK + " -G DEB -B " +
                                dir.File("package"));
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
     fs::path deb;
@@ -49,7 +33,7 @@ TEST(BuildTree, TheDebianPackageInstallsAndRuns) {
     ASSERT_FALSE(deb.empty()) << pack.output;
     EXPECT_TRUE(deb.filename().string().starts_with("breachline_")) << deb;
 
-    const GameRun depends = Shell("dpkg-deb -f " + deb.string() + " Depends");
+    const GameRun depends = RunCommand("dpkg-deb -f " + deb.string() + " Depends");
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
     for (const char* needed : {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0",
                                "libsqlite3-0", "libssl3", "libcurl4", "libfmt9", "fonts-dejavu-core"}) {
@@ -60,22 +44,22 @@ TEST(BuildTree, TheDebianPackageInstallsAndRuns) {
         std::istringstream words(entry);
         std::string name;
         words >> name;
-        EXPECT_EQ(Shell("dpkg-query -W " + name).exitCode, 0) << name << " is no package of this system";
+        EXPECT_EQ(RunCommand("dpkg-query -W " + name).exitCode, 0) << name << " is no package of this system";
     }
 
     const fs::path root = dir.path / "root";
-    ASSERT_EQ(Shell("dpkg -x " + deb.string() + " " + root.string()).exitCode, 0);
+    ASSERT_EQ(RunCommand("dpkg -x " + deb.string() + " " + root.string()).exitCode, 0);
     for (const char* file : {"usr/bin/breachline", "usr/share/breachline/content/game.json",
                              "usr/share/breachline/art/weapon_01.svg", "usr/share/applications/breachline.desktop",
                              "usr/share/icons/hicolor/scalable/apps/breachline.svg"}) {
         EXPECT_TRUE(fs::exists(root / file)) << file;
     }
     const std::string game = (root / "usr/bin/breachline").string();
-    const GameRun version = Shell(game + " --version");
+    const GameRun version = RunCommand(game + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.output;
     EXPECT_NE(version.output.find("breachline 0."), std::string::npos) << version.output;
     const std::string script = dir.Write("play.txt", "wait 1\ntap @buy\nwait 1\ndump " + dir.File("state.json") + "\n");
-    const GameRun run = Shell(game + " --verbose --headless --data-dir " + dir.File("data") + " --script " + script);
+    const GameRun run = RunCommand(game + " --verbose --headless --data-dir " + dir.File("data") + " --script " + script);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("assets from " + (root / "usr/share/breachline").string()), std::string::npos)
         << run.output;

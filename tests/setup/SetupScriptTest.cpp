@@ -34,16 +34,7 @@ class FakeSystem {
     }
 
     GameRun Setup(const std::string& args) const {
-        const std::string command = "env -i PATH=" + bin().string() + " bash " + BL_SOURCE_DIR +
-                                    "/scripts/setup.sh " + args + " 2>&1";
-        GameRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return RunCommand("env -i PATH=" + bin().string() + " bash " + BL_SOURCE_DIR + "/scripts/setup.sh " + args);
     }
     // The calls written down, one a line.
     std::vector<std::string> Called() const {
