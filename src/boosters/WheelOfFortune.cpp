@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "session/CPrefStore.h"
 #include "session/Const.h"
 #include "session/HomeController.h"
 #include "session/Utils.h"
@@ -198,6 +201,10 @@ void WheelOfFortune::SpinTheWheel() {
     const int targetWedgeIndex = CalculateAngle(targetRotation);
     lastTarget_ = targetRotation;
     ++turning_;
+    // Written with the spin's payment, in the same action.
+    std::vector<int> due = PrizesDue();
+    due.push_back(targetWedgeIndex);
+    SetPrizesDue(due);
     // The wheel may rest past a full turn; bring it back within one (it looks
     // the same) so every spin turns forward by the whole drawn range.
     wheel->localRotation = std::fmod(wheel->localRotation, static_cast<float>(circleAngle));
@@ -210,8 +217,52 @@ void WheelOfFortune::SpinTheWheel() {
         .OnComplete([self, targetWedgeIndex] {
             if (!self) return;
             --self->turning_;
+            CPrefStore::Action action;
+            std::vector<int> due = self->PrizesDue();
+            if (const auto it = std::find(due.begin(), due.end(), targetWedgeIndex); it != due.end()) {
+                due.erase(it);
+                self->SetPrizesDue(due);
+            }
             self->GetPrizes(targetWedgeIndex);
         });
+}
+
+std::vector<int> WheelOfFortune::PrizesDue() const {
+    std::vector<int> due;
+    const std::string text = CPrefStore::GetString(PRIZES_DUE_KEY);
+    const int wedges = static_cast<int>(wheelWedges.size());
+    // Only a few spins can turn at once; a longer list is not ours.
+    for (size_t at = 0; at < text.size() && due.size() < MAX_PRIZES_DUE;) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        int wedge = -1;
+        const auto [ptr, ec] = std::from_chars(text.data() + at, text.data() + end, wedge);
+        if (ec == std::errc() && ptr == text.data() + end && wedge >= 0 && wedge < wedges) due.push_back(wedge);
+        at = end + 1;
+    }
+    return due;
+}
+
+void WheelOfFortune::SetPrizesDue(const std::vector<int>& due) {
+    if (due.empty()) {
+        CPrefStore::DeleteKey(PRIZES_DUE_KEY);
+    } else {
+        std::string text;
+        for (int wedge : due) {
+            if (!text.empty()) text.push_back(',');
+            text.append(std::to_string(wedge));
+        }
+        CPrefStore::SetString(PRIZES_DUE_KEY, text);
+    }
+    CPrefStore::Save();
+}
+
+void WheelOfFortune::PayPrizesDue() {
+    if (!CPrefStore::HasKey(PRIZES_DUE_KEY)) return;
+    CPrefStore::Action action;
+    const std::vector<int> due = PrizesDue();
+    SetPrizesDue({});
+    for (int wedge : due) GetPrizes(wedge);
 }
 
 int WheelOfFortune::CalculateAngle(int targetRotation) const {

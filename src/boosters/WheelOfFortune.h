@@ -24,6 +24,10 @@ class UiButton;
 class WheelOfFortune : public BoosterPanel {
   public:
     static constexpr const char* SPIN_TAG = "WheelSpin";
+    // The wedges of the spins paid for and not yet paid out, as "3,5": the
+    // prize is owed from the moment the spin is paid, the turn is only the show.
+    static constexpr const char* PRIZES_DUE_KEY = "wheel_prizes_due";
+    static constexpr size_t MAX_PRIZES_DUE = 16;
     // The wheel's picture has this many wedges.
     static constexpr int WEDGE_COUNT = 8;
 
@@ -56,6 +60,9 @@ class WheelOfFortune : public BoosterPanel {
     void SpinTheWheel();
     int CalculateAngle(int targetRotation) const;
     void GetPrizes(int targetWedgeIndex);
+    // Pays the prizes of spins that were still turning when the game was
+    // killed; the home controller calls it once the board is back.
+    void PayPrizesDue();
 
     void ResetWatchCount();
     void SetWatchCount(int count);
@@ -70,6 +77,8 @@ class WheelOfFortune : public BoosterPanel {
     void RequestClose() override;
 
   private:
+    std::vector<int> PrizesDue() const;
+    void SetPrizesDue(const std::vector<int>& due);
     void BuildWedgeMarks();
     void Layout();
     void RefreshCaptions();

@@ -21,6 +21,7 @@
 #include "platform/Sprite.h"
 #include "session/CPrefStore.h"
 #include "session/HomeController.h"
+#include "session/StoredRanges.h"
 #include "session/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
@@ -169,7 +170,10 @@ std::vector<int> LevelUpBonus::Pending() {
         if (end == std::string::npos) end = text.size();
         int level = 0;
         const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, level);
-        if (ec == std::errc() && ptr == text.data() + end && level > 0) {
+        // Walls are only ever raised one at a time: a list past what any
+        // play leaves, or a level past the highest wall, is not ours.
+        if (ec == std::errc() && ptr == text.data() + end && level > 0 &&
+            level <= StoredRanges::MAX_WALL_LEVEL + 1 && levels.size() < MAX_PENDING) {
             levels.push_back(level);
         } else {
             platform::Log::Warn("pending level bonus \"{}\" is not a level; it is dropped",

@@ -20,6 +20,7 @@ class TrimNumberText;
 class LevelUpBonus : public HomePanel {
   public:
     static constexpr const char* PENDING_KEY = "pending_level_bonus";
+    static constexpr size_t MAX_PENDING = 100;
     static constexpr int DRAW_ORDER = 170;  // above the other panels: it waits for them anyway
     static constexpr float PLACE_ALONE_X = 90;
     static constexpr float PLACE_SHARED_X = 180;

@@ -72,6 +72,15 @@ int PragmaText(sqlite3* db, const char* sql, std::string& answer) {
     return rc;
 }
 
+#define JOURNAL_LIMIT "262144"
+
+// The first thing in a store's schema that the game did not make (a trigger
+// would run on every save: wipe the rows, or abort every write), or nothing.
+constexpr const char* FOREIGN_SCHEMA =
+    "SELECT type || ' ' || quote(name) FROM sqlite_schema WHERE NOT ("
+    "(type = 'table' AND name IN ('prefs', 'prefs_aside')) OR "
+    "(type = 'index' AND name LIKE 'sqlite_autoindex_prefs%')) LIMIT 1";
+
 // `exclusive`: keep the file locked for the whole run, which lets the WAL
 // journal work without its shared-memory file (for a disk too full to make
 // one); the folder lock already keeps every other copy of the game out.
@@ -91,10 +100,19 @@ Loaded LoadDatabase(const fs::path& file, bool exclusive) {
         if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot set up " + file.string());
     }
 
+    // The file is the player's to edit: nothing in its schema may run code of
+    // its own on the game's writes.
+    sqlite3_db_config(loaded.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     std::string check;
     rc = PragmaText(loaded.db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot check " + file.string());
     if (check != "ok") return Fail(loaded, SQLITE_CORRUPT, "integrity check of " + file.string() + " failed");
+    std::string foreign;
+    rc = PragmaText(loaded.db, FOREIGN_SCHEMA, foreign);
+    if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot check " + file.string());
+    if (!foreign.empty()) {
+        return Fail(loaded, SQLITE_CORRUPT, "the schema of " + file.string() + " holds " + foreign);
+    }
 
     std::string mode;
     rc = PragmaText(loaded.db, "PRAGMA journal_mode=WAL", mode);
@@ -105,6 +123,10 @@ Loaded LoadDatabase(const fs::path& file, bool exclusive) {
     rc = sqlite3_exec(
         loaded.db,
         "PRAGMA synchronous=NORMAL;"
+        // The journal starts over after each checkpoint; without a limit its
+        // file keeps the size of its longest run (megabytes for a store of
+        // a few pages).
+        "PRAGMA journal_size_limit=" JOURNAL_LIMIT ";"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS prefs_aside (key TEXT NOT NULL, value, UNIQUE (key, value));",
         nullptr, nullptr, nullptr);
@@ -208,6 +230,7 @@ std::map<std::string, KeyValueStore::Value> Salvage(const fs::path& file) {
     // A file shorter than its header says is refused outright unless the
     // schema is taken as it stands; the connection only reads.
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, sql, -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, sql, -1, &seek, nullptr) == SQLITE_OK) {

@@ -145,7 +145,25 @@ void Scene::RebuildWalk() {
     walkDirty_ = false;
 }
 
+// Opens the scene's work bracket for one call; the close taken at opening
+// runs even if the bracket is changed meanwhile, so the two always pair.
+class Scene::WorkBracket {
+  public:
+    explicit WorkBracket(Scene& scene) : close_(scene.closeWork_) {
+        if (scene.openWork_) scene.openWork_();
+    }
+    ~WorkBracket() {
+        if (close_) close_();
+    }
+    WorkBracket(const WorkBracket&) = delete;
+    WorkBracket& operator=(const WorkBracket&) = delete;
+
+  private:
+    std::function<void()> close_;
+};
+
 void Scene::Tick(float dt) {
+    WorkBracket bracket(*this);
     // Input for this frame has already been routed by HandleInput; the back
     // key stays "down this frame" until the end of the frame.
     clock_.Advance(dt);
@@ -212,6 +230,7 @@ std::vector<Object*> Scene::HitTest(Vec2 canvas) const {
 }
 
 void Scene::HandleInput(const InputEvent& event) {
+    WorkBracket bracket(*this);
     auto pointerFor = [&](Object* o) {
         return PointerEvent{event.position, Camera::FromCanvas(o->layer_, event.position)};
     };
@@ -317,6 +336,7 @@ void Scene::ListenApp(Object& owner, std::function<void(AppEvent)> fn) {
 }
 
 void Scene::RaiseApp(AppEvent event) {
+    WorkBracket bracket(*this);
     std::erase_if(appListeners_, [](const auto& l) { return !l.first; });
     const auto listeners = appListeners_;  // a listener may subscribe another
     for (const auto& [owner, fn] : listeners) {

@@ -100,6 +100,14 @@ public:
 
     StateDump& Dump() { return dump_; }
 
+    // Everything routed input or a frame sets going runs between `open` and
+    // `close`, so whoever keeps the game on disk can write each action once,
+    // whole, when it is over (the objects it destroyed already marked so).
+    void SetWorkBracket(std::function<void()> open, std::function<void()> close) {
+        openWork_ = std::move(open);
+        closeWork_ = std::move(close);
+    }
+
     // Asks whoever runs the scene to quit the application after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -127,6 +135,8 @@ public:
     static Layer ConstructingLayer();
 
 private:
+    class WorkBracket;
+    friend class WorkBracket;
     friend class Object;
     struct ConstructionScope {
         ConstructionScope(Scene* scene, Layer layer);
@@ -164,6 +174,8 @@ private:
     bool quitRequested_ = false;
     int requestedScene_ = -1;
     int objectCount_ = 0;
+    std::function<void()> openWork_;
+    std::function<void()> closeWork_;
 };
 
 }  // namespace platform

@@ -19,13 +19,15 @@ namespace platform {
 
 class WalCheckpointer {
   public:
-    // Journal frames (pages) after which a checkpoint runs: SQLite's own default.
-    static constexpr int FRAMES = 1000;
+    // Journal frames (pages) after which a checkpoint runs. A save writes the
+    // same few pages again and again, so a checkpoint has little to copy
+    // however often it runs; a short journal keeps the file small.
+    static constexpr int FRAMES = 64;
     // A journal this long means the commits come faster than checkpoints
     // finish (a headless game playing hours in seconds: a checkpoint only
     // empties the journal if no commit lands while it runs). The committing
     // connection then checkpoints itself, as SQLite's own checkpoints do.
-    static constexpr int CATCH_UP_FRAMES = 4 * FRAMES;
+    static constexpr int CATCH_UP_FRAMES = 4000;
 
     // Takes the checkpoints over from `store`, a WAL connection to `file`.
     // Null, with `store` left checkpointing as before, when no second

@@ -12,6 +12,8 @@ BaseController::BaseController(std::string sceneName, Music::Type music)
 void BaseController::OnCreated() {
     if (!GameMaster::instance && gameMaster) gameMaster(GetScene());
     CPrefStore::useRijndael(true);
+    // Each tap, frame and application event is one action on disk.
+    GetScene().SetWorkBracket(&CPrefStore::BeginAction, &CPrefStore::EndAction);
     numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
     GetScene().ListenApp(*this, [this](platform::AppEvent e) {
         switch (e) {

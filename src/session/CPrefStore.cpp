@@ -8,12 +8,14 @@
 #include <set>
 #include <span>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Crypto.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "session/StoredRanges.h"
 
 using platform::Crypto;
 using platform::KeyValueStore;
@@ -77,8 +79,10 @@ std::set<std::string>& Reported() {
 // The stored text is copied aside in the store file the moment it is found
 // unreadable, so the game writing that key later loses nothing.
 void ReportUnreadable(KeyValueStore* store, const std::string& key, std::string_view why) {
-    if (!Reported().insert(key).second) return;
+    // Kept aside every time (the same text once): another bad value under
+    // the same key later in the run is worth keeping too.
     if (store != nullptr) store->KeepAside(key);
+    if (!Reported().insert(key).second) return;
     Log::Warn("preference \"{}\" cannot be read ({}); using the default and keeping the stored text aside",
               key, why);
 }
@@ -405,6 +409,23 @@ Read ReadText(KeyValueStore* store, bool cipherOn, const std::string& key, std::
     return Read::Ok;
 }
 
+// A number read back under `key`, held to the key's range: NaN and the
+// infinities never pass, and a value outside the range reads as the rule says.
+template <typename Number>
+Number InRange(KeyValueStore* store, const std::string& key, Number value, Number defaultValue) {
+    const auto rule = StoredRanges::For(key);
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) {
+            ReportUnreadable(store, key, "not a finite number");
+            return defaultValue;
+        }
+    }
+    if (!rule || (value >= rule->lo && value <= rule->hi)) return value;
+    ReportUnreadable(store, key, "out of range");
+    if (rule->outside == StoredRanges::Outside::Default) return defaultValue;
+    return static_cast<Number>(std::clamp(static_cast<double>(value), rule->lo, rule->hi));
+}
+
 // Null when missing or unreadable (the latter reported).
 std::optional<int32_t> ReadInt(KeyValueStore* store, bool cipherOn, const std::string& key) {
     const auto* value = store != nullptr ? store->Find(key) : nullptr;
@@ -451,8 +472,23 @@ void CPrefStore::DeleteAll() {
     store_->DeleteAll();
 }
 
+void CPrefStore::BeginAction() {
+    ++actionDepth_;
+}
+
+void CPrefStore::EndAction() {
+    if (actionDepth_ > 0 && --actionDepth_ == 0 && savePending_) {
+        savePending_ = false;
+        Save();
+    }
+}
+
 void CPrefStore::Save() {
     if (store_ == nullptr) return ReportNoStore();
+    if (actionDepth_ > 0) {
+        savePending_ = true;
+        return;
+    }
     // A hook that itself saves must not run itself again.
     static bool inHook = false;
     if (beforeSave && !inHook) {
@@ -473,7 +509,8 @@ void CPrefStore::SetInt(const std::string& key, int32_t value) {
 }
 
 int32_t CPrefStore::GetInt(const std::string& key, int32_t defaultValue) {
-    return ReadInt(store_, _useRijndael, key).value_or(defaultValue);
+    const auto number = ReadInt(store_, _useRijndael, key);
+    return number ? InRange(store_, key, *number, defaultValue) : defaultValue;
 }
 
 void CPrefStore::SetBool(const std::string& key, bool value) {
@@ -497,7 +534,7 @@ float CPrefStore::GetFloat(const std::string& key, float defaultValue) {
     if (ReadText(store_, _useRijndael, key, text) != Read::Ok) return fallback;
     const auto value = ParseFloat(text);
     if (!value) ReportUnreadable(store_, key, "not a number");
-    return value.value_or(fallback);
+    return value ? InRange(store_, key, *value, fallback) : fallback;
 }
 
 void CPrefStore::SetLong(const std::string& key, int64_t value) {
@@ -533,7 +570,7 @@ double CPrefStore::GetDouble(const std::string& key, double defaultValue) {
     if (text.empty()) return 0;
     const auto value = ParseDouble(text);
     if (!value) ReportUnreadable(store_, key, "not a number");
-    return value.value_or(defaultValue);
+    return value ? InRange(store_, key, *value, defaultValue) : defaultValue;
 }
 
 std::map<std::string, std::string> CPrefStore::DumpPlain() {

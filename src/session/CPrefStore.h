@@ -42,11 +42,27 @@ class CPrefStore {
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Writes what changed to disk; inside an action, once when it ends.
     static void Save();
     // Runs at the start of every Save(), so what the game keeps in memory and
     // must not lose (the board record) reaches the disk in the same write as
     // the balances that paid for it.
     static inline std::function<void()> beforeSave;
+
+    // A player action (a purchase, a claim, a reward, a sale) changes several
+    // values: its debit, what it bought, its credits. Every Save() asked for
+    // between BeginAction and the matching EndAction is gathered into one
+    // write when the outermost action ends, so a crash leaves the game before
+    // or after the action, never between. Actions nest.
+    static void BeginAction();
+    static void EndAction();
+    class Action {
+      public:
+        Action() { BeginAction(); }
+        ~Action() { EndAction(); }
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+    };
 
     static void SetInt(const std::string& key, int32_t value);
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
@@ -83,5 +99,7 @@ class CPrefStore {
   private:
     // The salts and the cipher cache live in the source file.
     static inline bool _useRijndael = false;
+    static inline int actionDepth_ = 0;
+    static inline bool savePending_ = false;
     static inline platform::KeyValueStore* store_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "session/CUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Clock.h"
@@ -21,7 +22,10 @@ void CUtils::SetWallClock(platform::WallClock* clock) {
 }
 
 double CUtils::GetCurrentTime() {
-    return Clock().Now();
+    // Nothing the game stores lies before 1970: a clock set earlier than
+    // that reads as its first second, which the clock guard then takes for
+    // what it is, a clock set back.
+    return std::max(0.0, Clock().Now());
 }
 
 double CUtils::GetCurrentTimeInDays() {

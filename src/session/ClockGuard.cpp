@@ -15,7 +15,28 @@ bool IsActionTimeKey(const std::string& key) {
     return key.size() > SUFFIX.size() && key.compare(key.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) == 0;
 }
 
+bool IsEndTimeKey(const std::string& key) {
+    return std::find(std::begin(ClockGuard::END_TIME_KEYS), std::end(ClockGuard::END_TIME_KEYS), key) !=
+           std::end(ClockGuard::END_TIME_KEYS);
+}
+
 }  // namespace
+
+void ClockGuard::HoldStampsToTheClock(double now) {
+    platform::KeyValueStore* store = CPrefStore::Store();
+    int held = 0;
+    for (const std::string& key : store->Keys()) {
+        if (!IsActionTimeKey(key)) continue;
+        const auto* text = std::get_if<std::string>(store->Find(key));
+        const auto time = text ? CPrefStore::ParseDouble(*text) : std::nullopt;
+        if (!time) continue;
+        const double limit = IsEndTimeKey(key) ? now + MAX_END_AHEAD : now + SLACK;
+        if (*time <= limit) continue;
+        CPrefStore::SetDouble(key, IsEndTimeKey(key) ? limit : now);
+        ++held;
+    }
+    if (held > 0) platform::Log::Info("{} stored times lay ahead of the clock; they were brought back", held);
+}
 
 double ClockGuard::Check() {
     platform::KeyValueStore* store = CPrefStore::Store();
@@ -40,6 +61,8 @@ double ClockGuard::Check() {
         platform::Log::Info("the clock was set back by {:.0f} s; {} stored times moved back with it", back,
                             moved);
     }
+    // Stamps only come from the file at start, or move with a clock set back.
+    if (latest_ == 0 || back > 0) HoldStampsToTheClock(now);
     latest_ = back > 0 ? now : std::max(seen, now);
     // Stored only when it moves on by a second or more: to the second is
     // plenty to tell, at the next start, a clock set back from one that ran.

@@ -42,6 +42,7 @@
 #include "session/OfflineEarning.h"
 #include "session/RubyShop.h"
 #include "session/SaveObject.h"
+#include "session/StoredRanges.h"
 #include "shell/Timer.h"
 #include "boosters/Helicopter.h"
 #include "boosters/HelicopterPanel.h"
@@ -81,10 +82,14 @@ void HomeController::OnDestroyed() {
 // ---- Start-up --------------------------------------------------------------
 
 void HomeController::Start() {
+    // Stored levels are held to the content from here on.
+    if (!weaponTemplates.empty()) StoredRanges::SetWeaponLevels(static_cast<int>(weaponTemplates.size()));
     BaseController::Start();
     if (!Utils::IsSpeedX2() && Music::instance) Music::instance->Play(Music::Type::MainMusic);
     InitGame();
     LoadGame();
+    // A spin paid for but killed mid-turn is paid now, as a quit would have.
+    if (wheelOfFortune) wheelOfFortune->PayPrizesDue();
     StartLevelBonusWait();
 }
 
@@ -859,7 +864,9 @@ Weapon* HomeController::SpawnAWeapon(int weaponIndex, MergingPlace* mergePlace, 
     weapon->localScale = {Weapon::BOARD_SCALE, Weapon::BOARD_SCALE, Weapon::BOARD_SCALE};
     if (socket) weapon->weaponSocket = socket;
     weapon->mergingPlace = mergePlace;
-    weapon->durability = durability == -1 ? weapon->maxDurability : durability;
+    // A record from disk may say anything: a weapon never holds more shots
+    // than its template gives it.
+    weapon->durability = durability == -1 ? weapon->maxDurability : std::clamp(durability, 0, weapon->maxDurability);
     if (scaleUp) {
         weapon->PlayAnimation("MergeDone");
         weapon->PlaySparkle();

@@ -47,6 +47,17 @@ protected:
         Start(wall);
     }
 
+    // Quits, lets `whileClosed` change the data folder (no game holds it
+    // then), and starts again.
+    template <typename Edit>
+    void RestartAfter(Edit whileClosed) {
+        const double wall = app_->WallNow();
+        app_->Quit();
+        app_.reset();
+        whileClosed(dataDir_);
+        Start(wall);
+    }
+
     void Wait(double seconds) { app_->Advance(seconds); }
     void Tap(const std::string& name) { ASSERT_TRUE(app_->Tap({name, {}})) << "no object named @" << name; }
     void Drag(const std::string& from, const std::string& to) {

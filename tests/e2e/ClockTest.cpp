@@ -174,3 +174,31 @@ TEST_F(ClockTest, SetBackOrForwardWhileTheGameIsClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock before 1970 (a dead battery), and stored times ahead of any clock
+// the game has seen: none of it may give a boost or the bonus socket away.
+TEST_F(ClockTest, AClockBefore1970OrStampsFromTheFutureGiveNothingForFree) {
+    const auto early = Play(-100000, "wait 1\ndump early\n", {"early"})[0];
+    ASSERT_TRUE(early.is_object());
+    EXPECT_FALSE(early["speedBoost"]["running"].get<bool>());
+    EXPECT_FALSE(SocketOpen(early));
+
+    ASSERT_TRUE(EditStore(Data(), [](platform::KeyValueStore&) {
+        CPrefStore::SetDouble("speed_x2_time", START + 400 * DAY);
+        CPrefStore::SetDouble("bonus_slot_time", START + 400 * DAY);
+        CPrefStore::SetDouble("offline_earning_time", START + 10 * DAY);
+        CPrefStore::DeleteKey(ClockGuard::SEEN_KEY);
+    }));
+    const auto ahead = Play(START, "wait 1\ndump ahead\n", {"ahead"})[0];
+    ASSERT_TRUE(ahead.is_object());
+    EXPECT_LE(ahead["speedBoost"]["remaining"].get<double>(), ClockGuard::MAX_END_AHEAD);
+    for (const char* key : {"speed_x2_time", "bonus_slot_time"}) {
+        EXPECT_LE(std::stod(ahead["store"][key].get<std::string>()), START + 1 + ClockGuard::MAX_END_AHEAD) << key;
+    }
+    EXPECT_LE(std::stod(ahead["store"]["offline_earning_time"].get<std::string>()), START + 2.0)
+        << "a stamp of something that happened cannot lie ahead";
+}
+
+}  // namespace

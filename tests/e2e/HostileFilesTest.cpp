@@ -4,6 +4,7 @@
 // shape; content files with missing and wrong fields. Each time: one clear
 // message, the game starts (broken content stops it with a message naming the
 // file and the field), and nothing that can still be read is thrown away.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -486,6 +487,40 @@ TEST_F(HostileFilesTest, ContentWithAMissingOrWrongFieldStopsWithTheFileAndTheFi
         EXPECT_EQ(Lines(run.output, ""), 1u) << run.output;
         EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(std::string("\"") + c.field + "\""), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Values the game acts on, correctly enciphered but hostile: the start must
+// not hang, overflow (the sanitizer build stops on that) or hand anything out.
+TEST_F(HostileFilesTest, HostileValuesUnderEveryKeyThatIsActedOnStartAndPlaySoundly) {
+    Play(true);
+    const std::pair<const char*, const char*> values[] = {
+        {"num_of_places", "2147483647"},     {"wall_level", "2147483647"},
+        {"unlocked_weapon", "-2147483648"},  {"curr_weapon_index", "2147483647"},
+        {"unlocked_socket", "-2147483648"},  {"coin", "NaN"},
+        {"weapon_price_0", "NaN"},           {"ruby", "-1E+30"},
+        {"speed", "Infinity"},               {"pending_level_bonus", "2147483647,-1,7"},
+        {"speed_watch_count", "2147483647"}, {"numof_enter_scene_Home", "2147483647"},
+    };
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(std::string(key) + " = " + value);
+        ASSERT_TRUE(EditStore(Data(), [&](platform::KeyValueStore&) { CPrefStore::SetString(key, value); }));
+        const std::string dump = dir.File("hostile.json");
+        const GameRun run = Run("wait 1\ntap @buy\nwait 2\ndump " + dump + "\n", START + 60);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json d = ReadJson(dump);
+        ASSERT_TRUE(d.is_object());
+        EXPECT_LE(d["cells"].size(), 12u);
+        for (const char* currency : {"coin", "ruby", "speed"}) {
+            const double balance = d["balances"][currency].get<double>();
+            EXPECT_TRUE(std::isfinite(balance) && balance >= 0) << currency << " = " << balance;
+        }
+        for (const auto& price : d["prices"]) EXPECT_TRUE(std::isfinite(price.get<double>()));
+        EXPECT_LE(Lines(run.output, std::string("\"") + key + "\""), 1u) << run.output;
     }
 }
 

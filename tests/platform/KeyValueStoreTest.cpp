@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <iterator>
 
@@ -271,3 +273,72 @@ TEST_F(KeyValueStoreTest, AFolderOrFileThatCannotBeWrittenFailsWithOneLineAndCha
 }
 
 }  // namespace
+
+namespace {
+
+// Schema objects that would run on the game's own writes: wipe the progress
+// at the first save, or make every save of a session fail.
+const char* const FOREIGN_SCHEMAS[] = {
+    "CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END",
+    "CREATE TRIGGER t BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
+    "CREATE VIEW v AS SELECT * FROM prefs",
+};
+
+}  // namespace
+
+TEST_F(KeyValueStoreTest, AStoreWhoseSchemaRunsCodeIsMovedAsideWithItsRowsCarriedOver) {
+    for (const char* schema : FOREIGN_SCHEMAS) {
+        SCOPED_TRACE(schema);
+        {
+            auto store = OpenStore();
+            store->SetInt("coin", 5000);
+            store->SetString("board", "[1,2,3]");
+            ASSERT_TRUE(store->Save());
+        }
+        {
+            RawDb raw(File());
+            ASSERT_EQ(raw.Exec(schema), SQLITE_OK);
+        }
+        const size_t asideBefore = CorruptCopies(dir.Path()).size();
+        {
+            auto store = OpenStore();
+            ASSERT_TRUE(store);
+            EXPECT_EQ(CorruptCopies(dir.Path()).size(), asideBefore + 1) << "the file was moved aside";
+            EXPECT_EQ(store->GetInt("coin"), 5000);
+            store->SetInt("coin", 6000);
+            store->SetInt("ruby", 3);
+            ASSERT_TRUE(store->Save()) << "the fresh store takes the game's writes";
+        }
+        auto store = OpenStore();
+        EXPECT_EQ(store->GetInt("coin"), 6000);
+        EXPECT_EQ(store->GetInt("ruby"), 3);
+        EXPECT_EQ(store->GetString("board"), "[1,2,3]");
+        store->DeleteAll();
+        ASSERT_TRUE(store->Save());
+    }
+}
+
+TEST_F(KeyValueStoreTest, TheJournalShrinksBackOnceTheCheckpointsCatchUp) {
+    auto store = OpenStore();
+    const fs::path journal = File().string() + "-wal";
+    const auto size = [&] {
+        std::error_code ec;
+        const auto bytes = fs::file_size(journal, ec);
+        return ec ? uintmax_t{0} : bytes;
+    };
+    // A burst like a headless hour: far faster than the checkpoints.
+    for (int n = 0; n < 3000; ++n) {
+        store->SetString("record", std::to_string(n) + std::string(3000, 'r'));
+        store->SetInt("coin", n);
+        ASSERT_TRUE(store->Save());
+    }
+    // Then saves at a player's pace: the journal comes back to its limit.
+    bool small = false;
+    for (int n = 0; n < 1000 && !small; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        store->SetInt("coin", n);
+        ASSERT_TRUE(store->Save());
+        small = size() <= 256 * 1024 + 64 * 1024;
+    }
+    EXPECT_TRUE(small) << "the journal stays at " << size() << " bytes";
+}
