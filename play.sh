@@ -9,7 +9,7 @@ if [ "${1:-}" = "--deb" ]; then
   rm -rf build/release/package
   (cd build/release && cpack -G DEB -B package >/dev/null)
   deb=$(ls build/release/package/breachline_*.deb)
-  echo "Made $deb; install it with: sudo apt install ./$deb"
+  echo "Made $deb; install it as root with: apt install ./$deb"
   exit 0
 fi
 scripts/setup.sh build/release "${release[@]}"
