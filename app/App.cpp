@@ -1,9 +1,12 @@
 #include "App.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -253,11 +256,26 @@ void App::ChangeScene(int index) {
     }
 }
 
+namespace {
+
+// Resident memory of this process in kB (-1 where the system does not say):
+// a dump taken at a moment tells what the game held at that moment, however
+// slowly whoever reads it looks.
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
 void App::AddBaseDump() {
     Scene& scene = *scene_;
     scene.Dump().Add(scene.WorldRoot(), "scene", [this] {
         return nlohmann::json{{"index", sceneIndex_}, {"name", sceneIndex_ == 0 ? "intro" : "home"}};
     });
+    scene.Dump().Add(scene.WorldRoot(), "memory", [] { return nlohmann::json{{"residentKb", ResidentKb()}}; });
     scene.Dump().Add(scene.WorldRoot(), "time", [this] {
         return nlohmann::json{{"game", gameClock_.Now()}, {"wall", wallClock_->Now()}, {"paused", paused_}};
     });

@@ -25,6 +25,18 @@ else
   for bin in "$dir"/tests/fuzz/fuzz_*; do targets+=("${bin##*/fuzz_}"); done
 fi
 
+# The store file's seed is a save the game itself writes, made here rather
+# than kept as a binary in the repo.
+store_seed="$dir/corpus/store_file/played-save"
+if [ ! -e "$store_seed" ] && [ -x "$dir/breachline" ]; then
+  mkdir -p "$dir/corpus/store_file"
+  seed_dir=$(mktemp -d)
+  printf 'wait 1\ntap @buy\ntap @buy\nwait 1\n' >"$seed_dir/script"
+  "$dir/breachline" --headless --data-dir "$seed_dir/data" --script "$seed_dir/script" >/dev/null 2>&1 || true
+  [ -e "$seed_dir/data/prefs.sqlite3" ] && cp "$seed_dir/data/prefs.sqlite3" "$store_seed"
+  rm -rf "$seed_dir"
+fi
+
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 pids=()
 for t in "${targets[@]}"; do

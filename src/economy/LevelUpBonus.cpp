@@ -142,7 +142,10 @@ void LevelUpBonus::ClaimClick() {
     // Off the list before anything is paid: the payment's write to disk then
     // carries both, so a bonus is never paid twice nor lost.
     RemovePending(level);
-    if (type == BonusType::Place || type == BonusType::Place_Ruby) {
+    // A board already as large as the schedule makes it (only a save made
+    // by hand can be) takes no further cell.
+    const bool roomForACell = Utils::GetNumOfPlaces() < StoredRanges::MaxPlaces();
+    if ((type == BonusType::Place || type == BonusType::Place_Ruby) && roomForACell) {
         if (home && home->mergingManager) {
             home->mergingManager->SpawnNewPlace();
             home->mergingManager->UpdatePlacePosition();

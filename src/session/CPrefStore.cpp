@@ -78,13 +78,14 @@ std::set<std::string>& Reported() {
 
 // The stored text is copied aside in the store file the moment it is found
 // unreadable, so the game writing that key later loses nothing.
-void ReportUnreadable(KeyValueStore* store, const std::string& key, std::string_view why) {
+void ReportUnreadable(KeyValueStore* store, const std::string& key, std::string_view why,
+                      std::string_view instead = "the default") {
     // Kept aside every time (the same text once): another bad value under
     // the same key later in the run is worth keeping too.
     if (store != nullptr) store->KeepAside(key);
     if (!Reported().insert(key).second) return;
-    Log::Warn("preference \"{}\" cannot be read ({}); using the default and keeping the stored text aside",
-              key, why);
+    Log::Warn("preference \"{}\" cannot be read ({}); using {} and keeping the stored text aside", key, why,
+              instead);
 }
 
 void ReportNoStore() {
@@ -421,9 +422,13 @@ Number InRange(KeyValueStore* store, const std::string& key, Number value, Numbe
         }
     }
     if (!rule || (value >= rule->lo && value <= rule->hi)) return value;
-    ReportUnreadable(store, key, "out of range");
-    if (rule->outside == StoredRanges::Outside::Default) return defaultValue;
-    return static_cast<Number>(std::clamp(static_cast<double>(value), rule->lo, rule->hi));
+    if (rule->outside == StoredRanges::Outside::Default) {
+        ReportUnreadable(store, key, "out of range");
+        return defaultValue;
+    }
+    const auto nearest = static_cast<Number>(std::clamp(static_cast<double>(value), rule->lo, rule->hi));
+    ReportUnreadable(store, key, "out of range", "the nearest value in range");
+    return nearest;
 }
 
 // Null when missing or unreadable (the latter reported).

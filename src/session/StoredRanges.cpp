@@ -19,17 +19,13 @@ constexpr double FLOAT_TOP = FLT_MAX;
 
 // The index after `prefix`, when `key` is exactly prefix + a small number.
 std::optional<int> IndexAfter(std::string_view key, std::string_view prefix) {
-    if (key.size() <= prefix.size() || key.substr(0, prefix.size()) != prefix) return std::nullopt;
+    if (key.size() <= prefix.size() || !key.starts_with(prefix)) return std::nullopt;
     int index = -1;
     const char* begin = key.data() + prefix.size();
     const char* end = key.data() + key.size();
     const auto [ptr, ec] = std::from_chars(begin, end, index);
     if (ec != std::errc() || ptr != end || index < 0) return std::nullopt;
     return index;
-}
-
-bool EndsWith(std::string_view key, std::string_view suffix) {
-    return key.size() > suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
 }
 
 }  // namespace
@@ -39,11 +35,15 @@ void StoredRanges::SetWeaponLevels(int levels) {
 }
 
 int StoredRanges::MaxPlaces() {
+    // Level N pays entry max(0, N - 2) of the schedule, so levels 1 and 2
+    // both pay the first; past the schedule no level pays a cell.
     const auto& table = Const::LEVEL_BONUS;
-    const auto cellBonuses = std::count_if(table.begin(), table.end(), [](BonusType type) {
-        return type == BonusType::Place || type == BonusType::Place_Ruby;
-    });
-    return 4 + static_cast<int>(cellBonuses);
+    int cells = 4;
+    for (size_t level = 1; level <= table.size() + 1; ++level) {
+        const BonusType type = table[level < 2 ? 0 : level - 2];
+        cells += type == BonusType::Place || type == BonusType::Place_Ruby;
+    }
+    return cells;
 }
 
 std::optional<StoredRanges::Rule> StoredRanges::For(std::string_view key) {
@@ -55,7 +55,14 @@ std::optional<StoredRanges::Rule> StoredRanges::For(std::string_view key) {
     if (key.starts_with("numof_enter_scene_")) return Rule{0, COUNT_TOP, Nearest};
     // Action times: any finite time; the clock guard deals with times that
     // lie ahead of the clock.
-    if (EndsWith(key, "_time") || key == "clock_seen") return Rule{-DBL_MAX, DBL_MAX, Default};
+    if (key.ends_with("_time") || key == "clock_seen") return Rule{-DBL_MAX, DBL_MAX, Default};
+
+    // Bounds that come from the content and the tables.
+    if (key == "num_of_places") return Rule{4, static_cast<double>(MaxPlaces()), Nearest};
+    if (key == "curr_weapon_index") return Rule{0, levels - 1, Nearest};
+    if (key == "unlocked_weapon") return Rule{1, levels, Nearest};
+    if (key == "unlocked_socket")
+        return Rule{1, static_cast<double>(Const::SOCKET_INCREASE_PERCENT.size()), Nearest};
 
     struct Named {
         std::string_view key;
@@ -72,25 +79,16 @@ std::optional<StoredRanges::Rule> StoredRanges::For(std::string_view key) {
         {"offline_pending_damage", {0, FLOAT_TOP, Nearest}},
         {"wall_health", {0, FLOAT_TOP, Default}},
         {"wall_level", {0, MAX_WALL_LEVEL, Nearest}},
-        {"num_of_places", {4, 0 /* MaxPlaces() */, Nearest}},
-        {"curr_weapon_index", {0, 0 /* levels - 1 */, Nearest}},
-        {"unlocked_weapon", {1, 0 /* levels */, Nearest}},
-        {"unlocked_socket", {1, static_cast<double>(Const::SOCKET_INCREASE_PERCENT.size()), Nearest}},
+        {"player_level", {1, MAX_WALL_LEVEL, Nearest}},
         {"speed_watch_count", {0, Const::SPEED_WATCH_COUNT, Nearest}},
         {"wheel_watch_count", {0, Const::WHEEL_WATCH_COUNT, Nearest}},
-        {"player_level", {1, MAX_WALL_LEVEL, Nearest}},
         {"e_point", {0, COUNT_TOP, Nearest}},
         {"pass_level_point", {0, COUNT_TOP, Nearest}},
         {"buyed_weapon", {0, COUNT_TOP, Nearest}},
         {"last_played_day", {0, INT_TOP, Nearest}},
     };
     for (const Named& named : NAMED) {
-        if (named.key != key) continue;
-        Rule rule = named.rule;
-        if (key == "num_of_places") rule.hi = MaxPlaces();
-        if (key == "curr_weapon_index") rule.hi = levels - 1;
-        if (key == "unlocked_weapon") rule.hi = levels;
-        return rule;
+        if (named.key == key) return named.rule;
     }
     return std::nullopt;
 }

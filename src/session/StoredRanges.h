@@ -34,6 +34,6 @@ class StoredRanges {
     // high is far past any play yet leaves room for every sum made with it.
     static constexpr int MAX_WALL_LEVEL = 1'000'000;
     // The merge board starts with 4 cells and every cell bonus of the level
-    // schedule adds one.
+    // schedule adds one: 13 in all.
     static int MaxPlaces();
 };

@@ -195,6 +195,14 @@ TEST_F(ActionWritesTest, WhatAVideoPays) {
     // The video (1 s to load, 5 to play) pays the spin, the turn (4 s) its prize.
     ExpectWholeOnDisk("a video's free spin", [&] { Wait(6.5); });
     ExpectWholeOnDisk("a free spin's prize", [&] { Wait(6); });
+    Back();
+    Tap("ruby");
+    Tap("ruby.watch");
+    ExpectWholeOnDisk("a video's free rubies", [&] { Wait(8); });
+    Back();
+    Tap("socket:4");
+    Tap("unlock.watch");
+    ExpectWholeOnDisk("a video's bonus socket", [&] { Wait(8); });
     RestartAfter([](const std::filesystem::path& data) { WornWeaponInSocket(data, 3); });
     Wait(2);
     Tap("socket:0");

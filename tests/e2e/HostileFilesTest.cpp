@@ -514,7 +514,7 @@ TEST_F(HostileFilesTest, HostileValuesUnderEveryKeyThatIsActedOnStartAndPlaySoun
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const nlohmann::json d = ReadJson(dump);
         ASSERT_TRUE(d.is_object());
-        EXPECT_LE(d["cells"].size(), 12u);
+        EXPECT_LE(d["cells"].size(), 13u);
         for (const char* currency : {"coin", "ruby", "speed"}) {
             const double balance = d["balances"][currency].get<double>();
             EXPECT_TRUE(std::isfinite(balance) && balance >= 0) << currency << " = " << balance;

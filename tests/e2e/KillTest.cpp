@@ -1,6 +1,8 @@
 // The real game, killed with SIGKILL at random moments while a script buys,
 // merges, shoots, reloads and breaks walls, and started again on the same
-// data folder every time. After every kill the store the game left behind is
+// data folder every time. A moment is a write: strace kills the game at its
+// Nth write to disk (N random), so where the kills land in the play is the
+// same on a fast machine and a slow, loaded one. After every kill the store the game left behind is
 // opened the way the game opens it and judged (SaveAudit.h): it opens, every
 // value reads back, the coins add up with the prices, every weapon paid for
 // is on the board or in a socket and nothing was duplicated. Across the kills
@@ -33,15 +35,19 @@ namespace {
 
 constexpr double START = 1798027200.0;  // 2026-12-23 12:00 local
 constexpr int TRIALS = 200;
-constexpr int KILL_FROM_MS = 20;
-constexpr int KILL_TO_MS = 400;
+// Writes to disk (pwrite64 calls: a commit is a few of them) before the kill.
+constexpr int KILL_FROM_WRITE = 1;
+constexpr int KILL_TO_WRITE = 3000;
+// Only a game that hangs runs this long; it fails the test.
+constexpr int HANG_MS = 120000;
 constexpr int FINISH_EVERY = 10;  // every so often a run is let finish
 constexpr int GAME_TRIALS = 40;   // kills of one game before a new player starts
 constexpr float COINS = 3000;
 constexpr float RUBIES = 100000;
 constexpr float BANK_ABOVE = 20000;
 
-// The board starts at its full size, so every cell a round names exists.
+// The board starts at its full size (4 cells and every cell bonus), so every
+// cell a round names exists.
 constexpr int CELLS = 13;
 
 // One round of play. Every target always exists, so a round never stops the
@@ -72,36 +78,45 @@ struct Child {
     pid_t pid = -1;
 };
 
-Child Spawn(const std::vector<std::string>& args, const std::string& log) {
+// Starts the game; with `killAtWrite` > 0 under strace, which kills it with
+// SIGKILL as it makes its killAtWrite-th write.
+Child Spawn(const std::vector<std::string>& args, const std::string& log, int killAtWrite = 0) {
+    std::vector<std::string> words;
+    if (killAtWrite > 0) {
+        words = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64",
+                 "-e", "inject=pwrite64:signal=SIGKILL:when=" + std::to_string(killAtWrite), "--"};
+    }
+    words.push_back(BL_BINARY);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(BL_BINARY));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     Child child;
-    if (posix_spawn(&child.pid, BL_BINARY, &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
 
 // Waits up to `ms`; kills the child if it is still running. The exit status
-// when it ended by itself, or -1 when it was killed.
+// when it ended by itself, or -1 when it was killed (by strace or by this).
 int KillAfter(const Child& child, int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto outcome = [](int status) {
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    };
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(child.pid, &status, WNOHANG) == child.pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (waitpid(child.pid, &status, WNOHANG) == child.pid) return outcome(status);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     kill(child.pid, SIGKILL);
     waitpid(child.pid, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
-               ? -1
-               : (WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    return outcome(status);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -134,20 +149,9 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
         dir.Write("finish.txt", "wait 3\ndismiss\ndump " + dir.File("dump.json") + "\n");
     AuditRules rules{.startCoins = COINS, .seededRubies = RUBIES};
 
-    // The window is 20 to 400 ms of play after the game is up: a slow
-    // build (the sanitizers) takes longer to start, so the start is timed.
     Seed(data);
-    const auto startAt = std::chrono::steady_clock::now();
-    ASSERT_EQ(KillAfter(Spawn({"--headless", "--data-dir", data.string(), "--script",
-                               dir.Write("start.txt", "wait 0.1\n")},
-                              dir.File("start.log")),
-                        30000),
-              0)
-        << ReadFile(dir.File("start.log"));
-    const int startMs = static_cast<int>(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startAt).count());
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> killAt(KILL_FROM_MS, KILL_TO_MS + startMs);
+    std::uniform_int_distribution<int> killAt(KILL_FROM_WRITE, KILL_TO_WRITE);
     SaveAudit before = AuditSave({}, rules);
     PlainStore previous;
     int killed = 0;
@@ -176,10 +180,13 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
         const std::vector<std::string> args = {"--headless", "--seed",      std::to_string(trial),
                                                "--data-dir", data.string(), "--start-time",
                                                wall(trial),  "--script",    finish ? finishFile : scriptFile};
-        const Child child = Spawn(args, log);
+        const int write = finish ? 0 : killAt(random);
+        const auto began = std::chrono::steady_clock::now();
+        const Child child = Spawn(args, log, write);
         ASSERT_GT(child.pid, 0);
-        const int ms = killAt(random);
-        const int status = KillAfter(child, finish ? 30000 : ms);
+        const int status = KillAfter(child, HANG_MS);
+        ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(HANG_MS))
+            << "the game hung:\n" << ReadFile(log);
         if (status == -1) {
             ++killed;
         } else {
@@ -191,7 +198,7 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
         const auto plain = ReadStore(data, &error);
         ASSERT_TRUE(plain) << error << "\n" << ReadFile(log);
         const SaveAudit after = AuditSave(*plain, rules);
-        ASSERT_TRUE(after.Ok()) << (status == -1 ? "killed after " + std::to_string(ms) + " ms" : "finished")
+        ASSERT_TRUE(after.Ok()) << (status == -1 ? "killed at write " + std::to_string(write) : "finished")
                                 << ", the save says:\n"
                                 << after.Describe() << ReadFile(log);
 
@@ -248,8 +255,7 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
             previous.erase("total_coin");
         }
     }
-    // The kills must have come while the game was busy, not only before it
-    // started or after it ended.
+    // The kills must have come while the game was busy, not after it ended.
     EXPECT_GT(killed, TRIALS * 3 / 4);
     EXPECT_GE(finished, TRIALS / FINISH_EVERY);
     purchases += before.purchases;

@@ -98,27 +98,25 @@ TEST(Load, HoursAtFullBoostWithEverySocketFiringDoNotGrowTheMemory) {
     ASSERT_EQ(posix_spawn(&pid, BL_BINARY, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Sample the memory until the game ends; the dumps mark where it stood.
+    // The dumps say what the game held when each was taken; the peak is
+    // sampled meanwhile.
     const auto started = std::chrono::steady_clock::now();
-    long settledKb = -1, endKb = -1, peakKb = 0;
+    long peakKb = 0;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        const long rss = RssKb(pid);
-        if (rss > 0) {
-            peakKb = std::max(peakKb, rss);
-            if (settledKb < 0 && std::filesystem::exists(dir.File("settled.json"))) settledKb = rss;
-            if (endKb < 0 && std::filesystem::exists(dir.File("end.json"))) endKb = rss;
-        }
+        peakKb = std::max(peakKb, RssKb(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    ASSERT_GT(settledKb, 0);
-    ASSERT_GT(endKb, 0) << "the end was not seen: the game quit within 5 ms of it";
 
     const auto settledDump = ReadJson(dir.File("settled.json"));
     const auto end = ReadJson(dir.File("end.json"));
-    ASSERT_TRUE(end.is_object());
+    ASSERT_TRUE(settledDump.is_object() && end.is_object());
+    const long settledKb = settledDump["memory"]["residentKb"].get<long>();
+    const long endKb = end["memory"]["residentKb"].get<long>();
+    ASSERT_GT(settledKb, 0);
+    ASSERT_GT(endKb, 0);
     // The run was what it set out to be: boosted throughout, every socket
     // busy, walls falling one after another.
     EXPECT_TRUE(end["speedBoost"]["running"].get<bool>());

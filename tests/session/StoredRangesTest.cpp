@@ -30,7 +30,7 @@ struct Hostile {
 };
 
 const Hostile HOSTILE[] = {
-    {"num_of_places", "2147483647", 12, Hostile::Int},  // would build two billion cells
+    {"num_of_places", "2147483647", 13, Hostile::Int},  // would build two billion cells
     {"num_of_places", "-5", 4, Hostile::Int},
     {"wall_level", "2147483647", StoredRanges::MAX_WALL_LEVEL, Hostile::Int},  // +1 overflows
     {"unlocked_weapon", "-2147483648", 1, Hostile::Int},
@@ -87,7 +87,7 @@ TEST_F(StoredRangesTest, AValueOutsideItsKeysRangeReadsInsideItWithOneWarningAnd
 }
 
 TEST_F(StoredRangesTest, ValuesInsideTheirRangeReadAsStoredWithoutWarnings) {
-    CPrefStore::SetInt("num_of_places", 12);
+    CPrefStore::SetInt("num_of_places", 13);
     CPrefStore::SetInt("wall_level", 59);
     CPrefStore::SetInt("curr_weapon_index", 39);
     CPrefStore::SetFloat("coin", 3.4e38f);
@@ -95,7 +95,7 @@ TEST_F(StoredRangesTest, ValuesInsideTheirRangeReadAsStoredWithoutWarnings) {
     CPrefStore::SetDouble("speed_x2_time", -12.5);  // a clock before 1970 is the clock guard's business
     CPrefStore::SetInt("some_flag_of_the_future", -2147483647 - 1);
     Reopen();
-    EXPECT_EQ(CPrefStore::GetInt("num_of_places", 4), 12);
+    EXPECT_EQ(CPrefStore::GetInt("num_of_places", 4), 13);
     EXPECT_EQ(CPrefStore::GetInt("wall_level", 0), 59);
     EXPECT_EQ(CPrefStore::GetInt("curr_weapon_index", 0), 39);
     EXPECT_EQ(CPrefStore::GetFloat("coin", 150), 3.4e38f);
