@@ -24,7 +24,6 @@
 #include "platform/Signals.h"
 #include "platform/sdl/SdlBackend.h"
 #include "session/HomeController.h"
-#include "shell/AdController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/DialogController.h"
 #include "shell/GTil.h"
@@ -454,11 +453,9 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
 }
 
 bool App::SomethingOpen() const {
-    const HomeController* home = HomeController::instance;
+    if (const HomeController* home = HomeController::instance) return home->SomethingOpen();
     const DialogController* dialogs = DialogController::instance;
-    AdController* ads = AdController::Instance();
-    return (home && home->IsDialogShowed()) || (dialogs && dialogs->IsDialogShowing()) ||
-           (ads && ads->Library() && ads->Library()->IsShowing());
+    return dialogs && dialogs->IsDialogShowing();
 }
 
 void App::Draw() { scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820)); }

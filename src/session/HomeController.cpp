@@ -536,13 +536,15 @@ bool HomeController::IsDialogShowed() const {
     return std::any_of(panels_.begin(), panels_.end(), [](platform::Object* p) { return p && p->IsActive(); });
 }
 
+bool HomeController::SomethingOpen() const {
+    if (IsDialogShowed()) return true;
+    if (DialogController* dialogs = DialogController::instance; dialogs && dialogs->IsDialogShowing()) return true;
+    AdController* ads = AdController::Instance();
+    return ads && ads->Library() && ads->Library()->IsShowing();
+}
+
 bool HomeController::BackKeyForHome() const {
-    if (!GetScene().BackPressedThisFrame() || IsDialogShowed()) return false;
-    if (AdController* ads = AdController::Instance(); ads && ads->Library() && ads->Library()->IsShowing()) {
-        return false;
-    }
-    DialogController* dialogs = DialogController::instance;
-    return dialogs && !dialogs->IsDialogShowing();
+    return GetScene().BackPressedThisFrame() && DialogController::instance && !SomethingOpen();
 }
 
 namespace {

@@ -112,8 +112,9 @@ public:
 
     // Panels and effects.
     bool IsDialogShowed() const;
-    // The back key went down this frame on the bare home screen: no panel,
-    // dialog or video open.
+    // A panel, a dialog of the shell or a video is open.
+    bool SomethingOpen() const;
+    // The back key went down this frame on the bare home screen: nothing open.
     bool BackKeyForHome() const;
     void ShowTrashBin();
     void ShowBottomUI();
