@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
-  scripts/setup.sh "$dir" -DCMAKE_BUILD_TYPE=Debug -DBL_SANITIZE=ON -DBL_WERROR=ON -DBL_BENCH=OFF
+  scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Debug -DBL_SANITIZE=ON -DBL_WERROR=ON -DBL_BENCH=OFF
 else
   dir=build/test
-  scripts/setup.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON
+  scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON
 fi
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -28,7 +28,9 @@
 #include "platform/Random.h"
 #include "platform/Signals.h"
 #include "platform/sdl/SdlBackend.h"
+#include "session/HomeController.h"
 #include "shell/AnalyticsManager.h"
+#include "shell/DialogController.h"
 #include "shell/GTil.h"
 #include "shell/SceneLoader.h"
 #include "shell/ScreenFader.h"
@@ -58,6 +60,21 @@ std::string FindAssets(const std::string& given) {
         if (fs::exists(installed / "content", ec)) return installed.string();
     }
     return BL_SOURCE_ASSETS;
+}
+
+bool EnvironmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without a display SDL falls back to drawing into memory, and the game would
+// run on where nobody sees it. A video driver asked for by name (offscreen
+// for pictures, kmsdrm on a console) is the player's own choice.
+bool NoDisplay(int& exitCode) {
+    std::cerr << "breachline: no display to show the game on: start it in a desktop session (DISPLAY or "
+                 "WAYLAND_DISPLAY set), or play a script without one: --headless --script FILE\n";
+    exitCode = 2;
+    return false;
 }
 
 std::string DefaultDataDir() {
@@ -110,6 +127,10 @@ App::~App() {
 }
 
 bool App::Start(int& exitCode) {
+    const bool driverNamed = EnvironmentHas("SDL_VIDEODRIVER");
+    if (!options_.headless && !driverNamed && !EnvironmentHas("DISPLAY") && !EnvironmentHas("WAYLAND_DISPLAY")) {
+        return NoDisplay(exitCode);
+    }
     assetsDir_ = FindAssets(options_.assets);
     Log::Info("assets from {}", assetsDir_);
     const bool scripted = options_.headless || !options_.script.empty() || !options_.screenshot.empty();
@@ -141,6 +162,8 @@ bool App::Start(int& exitCode) {
             return false;
         }
         backend_ = std::make_unique<Backend>(std::move(*made));
+        // A display named but out of reach ends in memory too.
+        if (!scripted && !driverNamed && !backend_->window->OnScreen()) return NoDisplay(exitCode);
     }
     textures_ = std::make_unique<TextureLibrary>(*backend_->renderer, assetsDir_ + "/art");
     try {
@@ -159,16 +182,18 @@ bool App::Start(int& exitCode) {
 // values, not progress: they are read before the cipher is on.
 void App::RestoreWindowPlace(SdlOptions& sdl) const {
     if (!store_->HasKey(WINDOW_WIDTH) || !store_->HasKey(WINDOW_HEIGHT)) return;
-    sdl.windowWidth = std::clamp(store_->GetInt(WINDOW_WIDTH), 180, 4000);
-    sdl.windowHeight = std::clamp(store_->GetInt(WINDOW_HEIGHT), 320, 4000);
+    sdl.windowWidth = std::clamp(store_->GetInt(WINDOW_WIDTH), MIN_WINDOW_WIDTH, 4000);
+    sdl.windowHeight = std::clamp(store_->GetInt(WINDOW_HEIGHT), MIN_WINDOW_HEIGHT, 4000);
     if (store_->HasKey(WINDOW_X) && store_->HasKey(WINDOW_Y)) {
         sdl.windowX = store_->GetInt(WINDOW_X);
         sdl.windowY = store_->GetInt(WINDOW_Y);
     }
 }
 
+// Only a window a player moved is worth keeping: a scripted run or one drawn
+// into memory has a place nobody chose.
 void App::RememberWindowPlace() {
-    if (!store_ || !backend_) return;
+    if (!store_ || !backend_ || scripted_) return;
     if (auto place = backend_->window->Place()) {
         store_->SetInt(WINDOW_X, place->x);
         store_->SetInt(WINDOW_Y, place->y);
@@ -458,7 +483,16 @@ int App::RunCommands(const std::vector<ScriptCommand>& commands) {
                 if (!Drag(c.from, c.to)) return Missing(c);
                 break;
             case K::KeyBack: Inject({InputEvent::Kind::Back, {}}); break;
-            case K::Key: Inject({InputEvent::Kind::Key, {}, c.key}); break;
+            case K::Key: Inject({InputEvent::Kind::Key, {}, 0, {}, c.key}); break;
+            case K::Dismiss:
+                // The back key for whatever opened, if anything did; the same
+                // frame passes either way, so a script keeps its timing.
+                if (SomethingOpen()) {
+                    Inject({InputEvent::Kind::Back, {}});
+                } else {
+                    Step(paused_ ? 0 : FRAME);
+                }
+                break;
             case K::Pause: Pause(true); break;
             case K::Resume: Pause(false); break;
             case K::Quit: Quit(); break;
@@ -479,6 +513,12 @@ int App::RunCommands(const std::vector<ScriptCommand>& commands) {
         }
     }
     return 0;
+}
+
+bool App::SomethingOpen() const {
+    if (const HomeController* home = HomeController::instance) return home->SomethingOpen();
+    const DialogController* dialogs = DialogController::instance;
+    return dialogs && dialogs->IsDialogShowing();
 }
 
 void App::Draw() { scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820)); }

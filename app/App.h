@@ -73,6 +73,8 @@ public:
     const std::string& AssetsDir() const { return assetsDir_; }
     double WallNow() const { return wallClock_->Now(); }
     bool QuitRequested() const { return quit_; }
+    // A panel, a dialog or a video is open (what the script's dismiss closes).
+    bool SomethingOpen() const;
 
 private:
     bool OpenStore(int& exitCode);

@@ -88,6 +88,12 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         exitCode = 2;
         return std::nullopt;
     }
+    // Headless, nothing but a script ever ends the run.
+    if (o.headless && o.script.empty() && !bot) {
+        std::cerr << "breachline: --headless needs --script FILE (the commands to play; see --help)\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     if (bot) {
         BotOptions b;
         b.watchVideos = watchVideos;

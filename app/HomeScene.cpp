@@ -192,7 +192,7 @@ void HomeScene::BuildWall(Scene& scene, HomeController&, const std::string& cont
     fill->localPosition = {BAR_SIZE.x / 2, 0, 0};
     fill->drawOrder = 9;
     wall->healthSlider = pivot;
-    wall->healthText = scene.Create<TrimNumberText>(bar, "value", 0.17f, Color::Rgb(0xffffff));
+    wall->healthText = scene.Create<TrimNumberText>(bar, "value", 0.18f, Color::Rgb(0xffffff));
     wall->healthText->bold = true;
     wall->healthText->drawOrder = 10;
 
@@ -248,14 +248,14 @@ void HomeScene::BuildFiringLine(Scene& scene, HomeController& home) {
     for (int i = 0; i < 2; ++i) {
         const Total& t = TOTALS[i];
         auto* caption =
-            scene.Create<Label>(totals, "caption", t.caption, 30.f, Color::Rgb(0xc9d3e6), TextAlign::Left);
+            scene.Create<Label>(totals, "caption", t.caption, 34.f, Color::Rgb(0xc9d3e6), TextAlign::Left);
         caption->localPosition = {t.x, 0, 0};
         auto* icon = scene.Create<Sprite>(totals, "icon", t.icon, Vec2{48, 48});
-        icon->localPosition = {t.x + 250, 0, 0};
+        icon->localPosition = {t.x + 285, 0, 0};
         texts[i] = scene.Create<TrimNumberText>(totals, i == 0 ? "earning" : "damage", 42.f,
                                                 Color::Rgb(0xffffff), TextAlign::Left);
         texts[i]->bold = true;
-        texts[i]->localPosition = {t.x + 286, 0, 0};
+        texts[i]->localPosition = {t.x + 321, 0, 0};
     }
     line->earningPerSecTxt = texts[0];
     line->damagePerSecTxt = texts[1];

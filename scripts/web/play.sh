@@ -10,7 +10,7 @@ while [ $# -gt 0 ]; do
     *) echo "./play.sh --web: unknown option $1 (only --port N)" >&2; exit 2 ;;
   esac
 done
-scripts/setup.sh --web
+scripts/setup.sh --with web
 scripts/web/build.sh
 echo "Open the address below in a browser; Ctrl+C stops the server."
 exec python3 scripts/web/serve.py build/web/site --port "$port"

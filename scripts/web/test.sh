@@ -3,7 +3,7 @@
 # tests in Debian's Chromium, headless.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/setup.sh --web
+scripts/setup.sh --with web
 scripts/web/build.sh
 # The test driver, exactly as the lock file pins it.
 if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then

@@ -30,14 +30,14 @@ void SpeedButton::OnCreated() {
     auto& scene = GetScene();
     speedIcon = icon;
     if (speedIcon) speedIcon->localPosition.y = 10;
-    speedTimeTxt = scene.Create<platform::Label>(this, "time", "", 30.f, Color::Rgb(0xffffff));
+    speedTimeTxt = scene.Create<platform::Label>(this, "time", "", 34.f, Color::Rgb(0xffffff));
     speedTimeTxt->bold = true;
     speedTimeTxt->localPosition = {0, -SIZE / 2 + 20, 0};
     coinBoostIcon = scene.Create<platform::Object>(this, "badge");
     coinBoostIcon->localPosition = {SIZE / 2 - 14, SIZE / 2 - 14, 0};
     scene.Create<platform::Shape>(coinBoostIcon, "disc", platform::Shape::Form::Circle, Vec2{58, 58},
                                   Color::Rgb(0xffb300));
-    auto* x2 = scene.Create<platform::Label>(coinBoostIcon, "x2", "x2", 32.f, Color::Rgb(0x3a2200));
+    auto* x2 = scene.Create<platform::Label>(coinBoostIcon, "x2", "x2", 34.f, Color::Rgb(0x3a2200));
     x2->bold = true;
     // Idle until the firing line reports a running boost; the coin rain is
     // not ours to touch before then.

@@ -44,6 +44,16 @@ void AmountInputField::OnCreated() {
     }
 }
 
+void AmountInputField::Update(float) {
+    for (const char c : GetScene().TypedThisFrame()) {
+        if (c == '\b') {
+            Press("del");
+        } else if ((c >= '0' && c <= '9') || c == '-') {
+            Press(std::string(1, c));
+        }
+    }
+}
+
 void AmountInputField::SetText(const std::string& text) {
     const std::string next = text.substr(0, CHARACTER_LIMIT);
     if (next == text_) return;

@@ -1,8 +1,9 @@
 #pragma once
 // A whole-number input field for a touch screen: the number typed so far and
-// a small keypad (the digits, a minus sign and a delete key) below it. Every
-// change of the text, typed or set by code, is reported to onValueChanged,
-// like an engine input field would.
+// a small keypad (the digits, a minus sign and a delete key) below it. While
+// it is shown the keyboard types into it too: digits, the minus sign and the
+// erase key. Every change of the text, typed or set by code, is reported to
+// onValueChanged, like an engine input field would.
 #include <functional>
 #include <string>
 
@@ -29,6 +30,7 @@ class AmountInputField : public platform::Object {
 
     // Builds the display and the keypad (keys named "key:0".."key:9", "key:-", "key:del").
     void OnCreated() override;
+    void Update(float dt) override;
 
     // Where the keypad stands, relative to the field.
     platform::Vec3 keypadOffset{0, -140, 0};

@@ -39,7 +39,7 @@ void ShopDialog::Build() {
     auto* bottom = scene.Create<platform::Shape>(card, "mask-bottom", platform::Shape::Form::Rect,
                                                  Vec2{CARD.x, bottomBand}, Color::Rgb(UiLook::PANEL_FILL));
     bottom->localPosition = {0, LIST_BOTTOM - bottomBand / 2, 0};
-    AddLabel(card, "hint", "Bought weapons come in crates that open when you leave the shop", 32,
+    AddLabel(card, "hint", "Bought weapons come in crates that open when you leave", 34,
              {0, LIST_BOTTOM - 45, 0}, MutedColor());
     AddCloseButton([] {
         if (HomeController::instance) HomeController::instance->CloseShop();
@@ -149,4 +149,10 @@ bool ShopDialog::OnPress(const platform::PointerEvent& event) {
 void ShopDialog::OnDrag(const platform::PointerEvent& event) {
     // Dragging up (canvas y falling) brings later rows in.
     SetScroll(scrollFrom_ + (dragFrom_ - event.canvas.y));
+}
+
+bool ShopDialog::OnWheel(const platform::PointerEvent&, float notches) {
+    // Turned towards the player, the wheel brings later rows in.
+    SetScroll(scroll_ - notches * ROW_STEP);
+    return true;
 }

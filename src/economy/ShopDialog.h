@@ -6,8 +6,9 @@
 // every credit while the shop is shown, so a row becomes buyable the moment
 // the player can pay for it.
 //
-// Forty rows do not fit on a phone screen: the list scrolls with a drag, and
-// rows scrolled out of its window are hidden and take no touch.
+// Forty rows do not fit on a phone screen: the list scrolls with a drag (and
+// a row a notch of the mouse wheel), and rows scrolled out of its window are
+// hidden and take no touch.
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,7 @@ class ShopDialog : public HomePanel {
 
     bool OnPress(const platform::PointerEvent& event) override;
     void OnDrag(const platform::PointerEvent& event) override;
+    bool OnWheel(const platform::PointerEvent& event, float notches) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -21,7 +21,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr float CAPTION_SIZE = 30;
+constexpr float CAPTION_SIZE = 34;
 constexpr float FIGURE_SIZE = 46;
 constexpr unsigned CAPTION_RGB = 0x9fb0c8;
 

@@ -17,6 +17,14 @@ namespace platform {
 inline constexpr int CANVAS_WIDTH = 1080;
 inline constexpr int CANVAS_HEIGHT = 1920;
 
+// No text of the game is smaller than MIN_TEXT_SIZE canvas pixels, and the
+// window never gets smaller than the size at which that is still
+// MIN_TEXT_PIXELS on screen: every text stays readable at any window size.
+inline constexpr int MIN_TEXT_SIZE = 34;
+inline constexpr int MIN_TEXT_PIXELS = 11;
+inline constexpr int MIN_WINDOW_WIDTH = (CANVAS_WIDTH * MIN_TEXT_PIXELS + MIN_TEXT_SIZE - 1) / MIN_TEXT_SIZE;
+inline constexpr int MIN_WINDOW_HEIGHT = (CANVAS_HEIGHT * MIN_TEXT_PIXELS + MIN_TEXT_SIZE - 1) / MIN_TEXT_SIZE;
+
 using TextureId = int;  // 0 is "no texture"
 
 enum class TextAlign { Left, Center, Right };
@@ -92,9 +100,18 @@ public:
 // What the window and the user did since the last poll. Positions are in
 // canvas pixels (the backend undoes the letterbox).
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit, ToggleFullscreen, Key };
+    enum class Kind {
+        PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit, ToggleFullscreen,
+        Key,    // a letter key, for the game's shortcuts
+        Wheel,  // the mouse wheel turned over `position` by `amount` notches
+        Text,   // `text` typed (UTF-8), as the keyboard's layout makes it
+        Erase,  // the key that erases the character before the cursor
+    };
     Kind kind;
     Vec2 position;
+    // Wheel: positive when turned away from the player (content moves down).
+    float amount = 0;
+    std::string text{};
     char key = 0;  // Key: the lower-case letter of a letter key
 };
 
@@ -106,8 +123,11 @@ struct WindowPlace {
 class Window {
 public:
     virtual ~Window() = default;
-    // The window's place when it is not full screen; nothing when there is no
-    // real window.
+    // Whether there is a window a player can see: not the headless one, nor
+    // one that a video driver draws into memory only.
+    virtual bool OnScreen() const { return false; }
+    // The window's place when it is not full screen; nothing when it is not
+    // on screen.
     virtual std::optional<WindowPlace> Place() const { return std::nullopt; }
     virtual std::vector<InputEvent> PollEvents() = 0;
     // Sleeps about `seconds` (no busy loop); input that comes meanwhile waits

@@ -94,6 +94,9 @@ public:
     virtual void OnRelease(const PointerEvent&) {}
     // Released over the same object it was pressed on.
     virtual void OnClick(const PointerEvent&) {}
+    // The mouse wheel turned over this object by `notches` (positive: away
+    // from the player); true takes it, false lets the objects beneath see it.
+    virtual bool OnWheel(const PointerEvent&, float /*notches*/) { return false; }
     // Draws this object only (not its children).
     virtual void Draw(DrawContext&) const {}
 

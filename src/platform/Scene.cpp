@@ -170,6 +170,7 @@ void Scene::Tick(float dt) {
     if (clock_.IsPaused()) {
         backPressed_ = false;
         keysPressed_.clear();
+        typed_.clear();
         return;
     }
     scheduler_.BeginFrame(clock_.Now());
@@ -196,6 +197,7 @@ void Scene::Tick(float dt) {
     Flush();
     backPressed_ = false;
     keysPressed_.clear();
+    typed_.clear();
 }
 
 std::vector<Object*> Scene::HitTest(Vec2 canvas) const {
@@ -263,8 +265,15 @@ void Scene::HandleInput(const InputEvent& event) {
             }
             break;
         }
+        case InputEvent::Kind::Wheel:
+            for (Object* o : HitTest(event.position)) {
+                if (o->OnWheel(pointerFor(o), event.amount)) break;
+            }
+            break;
         case InputEvent::Kind::Back: backPressed_ = true; break;
         case InputEvent::Kind::Key: keysPressed_ += event.key; break;
+        case InputEvent::Kind::Text: typed_ += event.text; break;
+        case InputEvent::Kind::Erase: typed_ += '\b'; break;
         default: break;
     }
 }

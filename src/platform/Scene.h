@@ -73,6 +73,9 @@ public:
     bool BackPressedThisFrame() const { return backPressed_; }
     // A letter key (lower case) pressed this frame: the game's shortcuts.
     bool KeyPressedThisFrame(char key) const { return keysPressed_.find(key) != std::string::npos; }
+    // What was typed this frame, in order; '\b' stands for each press of the
+    // erase key.
+    const std::string& TypedThisFrame() const { return typed_; }
     int ObjectCount() const { return objectCount_; }
 
     // Finds the first active object with this name in tree order (UI first);
@@ -170,6 +173,7 @@ private:
     float fixedAccumulator_ = 0;
     bool backPressed_ = false;
     std::string keysPressed_;
+    std::string typed_;
     bool quitRequested_ = false;
     int requestedScene_ = -1;
     int objectCount_ = 0;

@@ -80,6 +80,9 @@ std::variant<std::vector<ScriptCommand>, ScriptError> Script::Parse(const std::s
                 return fail("key takes 'back' or one lower-case letter");
             cmd.kind = letter ? ScriptCommand::Kind::Key : ScriptCommand::Kind::KeyBack;
             if (letter) cmd.key = tokens[1][0];
+        } else if (verb == "dismiss") {
+            if (tokens.size() != 1) return fail("dismiss takes nothing");
+            cmd.kind = ScriptCommand::Kind::Dismiss;
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
             if (tokens.size() != 1) return fail(verb + " takes nothing");
             cmd.kind = verb == "pause"    ? ScriptCommand::Kind::Pause

@@ -1,6 +1,6 @@
 #pragma once
 // The test interface's script: one command per line, '#' starts a comment.
-//   wait S | tap TARGET | drag TARGET TARGET | key back | pause | resume | quit
+//   wait S | tap TARGET | drag TARGET TARGET | key back | dismiss | pause | resume | quit
 //   clock +S / clock -S | dump FILE | shot FILE
 // A TARGET is @name (a named object, "panel.control" for a panel's control) or
 // two logical canvas coordinates "X Y".
@@ -19,7 +19,7 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, KeyBack, Key, Pause, Resume, Quit, Clock, Dump, Shot };
+    enum class Kind { Wait, Tap, Drag, KeyBack, Key, Dismiss, Pause, Resume, Quit, Clock, Dump, Shot };
     Kind kind;
     int line = 0;
     double seconds = 0;  // wait, clock

@@ -19,7 +19,9 @@
 #include "economy/TrimNumberText.h"
 #include "platform/Sprite.h"
 #include "session/ConfigController.h"
+#include "shell/AdController.h"
 #include "shell/ButtonVibrationToggle.h"
+#include "shell/DialogController.h"
 #include "shell/Haptics.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
@@ -168,6 +170,16 @@ void HomeController::Update(float) {
     // landing, a free crate) is an action too: it reaches the disk with the
     // frame it happened in.
     if (boardRestored_ && CurrentBoard().ToJson() != lastRecord_) CPrefStore::Save();
+    // Escape on a desktop, the back button on a phone: leaving is asked, not
+    // done. Whatever else answers the key (a panel, a dialog, a scene's own
+    // key) goes first, so the question waits for the end of the frame.
+    if (!BackKeyForHome()) return;
+    const uint64_t pressed = GetScene().Tasks().Frame();
+    GetScene().Tasks().Schedule(*this, 0, [this, pressed] {
+        DialogController* dialogs = DialogController::instance;
+        if (!dialogs || dialogs->BackKeyTakenIn(pressed) || dialogs->IsDialogShowing() || IsDialogShowed()) return;
+        dialogs->ShowDialog(DialogType::QuitGame);
+    });
 }
 
 void HomeController::OnApplicationQuit() {
@@ -530,6 +542,17 @@ void HomeController::CheckAndShowOfflineEarning() {
 
 bool HomeController::IsDialogShowed() const {
     return std::any_of(panels_.begin(), panels_.end(), [](platform::Object* p) { return p && p->IsActive(); });
+}
+
+bool HomeController::SomethingOpen() const {
+    if (IsDialogShowed()) return true;
+    if (DialogController* dialogs = DialogController::instance; dialogs && dialogs->IsDialogShowing()) return true;
+    AdController* ads = AdController::Instance();
+    return ads && ads->Library() && ads->Library()->IsShowing();
+}
+
+bool HomeController::BackKeyForHome() const {
+    return GetScene().BackPressedThisFrame() && DialogController::instance && !SomethingOpen();
 }
 
 namespace {

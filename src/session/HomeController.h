@@ -105,7 +105,8 @@ public:
     void SpawnFreeCrate();
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    // Watches the device clock (ClockGuard) every frame.
+    // Watches the device clock (ClockGuard) every frame, and asks whether to
+    // quit when the back key finds nothing else open.
     void Update(float dt) override;
 
     // The saved board.
@@ -117,6 +118,10 @@ public:
 
     // Panels and effects.
     bool IsDialogShowed() const;
+    // A panel, a dialog of the shell or a video is open.
+    bool SomethingOpen() const;
+    // The back key went down this frame on the bare home screen: nothing open.
+    bool BackKeyForHome() const;
     void ShowTrashBin();
     void ShowBottomUI();
     platform::Object* ShowCoinEffect(platform::Vec3 position);

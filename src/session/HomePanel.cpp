@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "shell/Haptics.h"
+#include "shell/DialogController.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
 #include "shell/UiLook.h"
@@ -61,7 +62,10 @@ void HomePanel::OnEnable() {
 }
 
 void HomePanel::Update(float) {
-    if (GetScene().BackPressedThisFrame()) OnBackKey();
+    if (!GetScene().BackPressedThisFrame()) return;
+    // The press is spent here: the home screen must not take it as "leave" too.
+    if (DialogController::instance) DialogController::instance->TakeBackKey();
+    OnBackKey();
 }
 
 MyButton* HomePanel::AddButton(platform::Object* parent, std::string name, Vec2 size, UiButton::Look look,

@@ -45,6 +45,7 @@ class HomePanel : public platform::Object {
     void OnEnable() override;
     void Update(float dt) override;
     bool OnPress(const platform::PointerEvent&) override { return true; }
+    bool OnWheel(const platform::PointerEvent&, float) override { return true; }
 
     // A button on the card whose click runs `action` after the click sound.
     MyButton* AddButton(platform::Object* parent, std::string name, platform::Vec2 size, UiButton::Look look,

@@ -57,8 +57,9 @@ class Dialog : public platform::Object {
     void OnCreated() override;
     void Start() override;
     void Update(float dt) override;
-    // The panel takes presses, so nothing under it sees them.
+    // The panel takes presses and the wheel, so nothing under it sees them.
     bool OnPress(const platform::PointerEvent&) override { return true; }
+    bool OnWheel(const platform::PointerEvent&, float) override { return true; }
 
   protected:
     // Layout helpers, in the panel's local units (origin at its centre, y up).

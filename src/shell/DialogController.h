@@ -60,6 +60,8 @@ class DialogController : public platform::Object {
     // The first dialog to ask in a frame in which the back key went down gets
     // it; later ones in the same frame do not.
     bool TakeBackKey();
+    // Whether someone took the back key pressed in that frame.
+    bool BackKeyTakenIn(uint64_t frame) const { return backTakenFrame_ == frame; }
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -30,7 +30,7 @@ class MergeAllTest : public BoardFixture {
         Wait(MergeAll::LOOK_INTERVAL * 2);
     }
     void Key(char key) {
-        GetApp().HeadlessInput()->Push({platform::InputEvent::Kind::Key, {}, key});
+        GetApp().HeadlessInput()->Push({platform::InputEvent::Kind::Key, {}, 0, {}, key});
         GetApp().Step(App::FRAME);
     }
     // The level on each cell, 0 for an empty one.

@@ -63,8 +63,10 @@ protected:
     void Drag(const std::string& from, const std::string& to) {
         ASSERT_TRUE(app_->Drag({from, {}}, {to, {}})) << "no object named @" << from << " or @" << to;
     }
-    void Back() {
-        app_->HeadlessInput()->Push({platform::InputEvent::Kind::Back, {}});
+    void Back() { Send({platform::InputEvent::Kind::Back, {}}); }
+    // One event from the window, and the frame it arrives in.
+    void Send(platform::InputEvent event) {
+        app_->HeadlessInput()->Push(std::move(event));
         app_->Step(App::FRAME);
     }
     nlohmann::json Dump() { return app_->CurrentScene().Dump().Build(); }

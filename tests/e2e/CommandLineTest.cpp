@@ -21,6 +21,7 @@ TEST(CommandLine, BadInvocationsEndWithOneLineAndCode2) {
         "--headless --script /",
         "--seed many",
         "--renderer glide",
+        "--headless",  // with no script it would never end
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -28,6 +29,11 @@ TEST(CommandLine, BadInvocationsEndWithOneLineAndCode2) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
+    // With no display a player's run would go on where nobody sees it.
+    const GameRun noDisplay = RunGame("--data-dir " + dir.File("data"), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(noDisplay.exitCode, 2);
+    EXPECT_EQ(std::count(noDisplay.output.begin(), noDisplay.output.end(), '\n'), 1) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("--headless --script FILE"), std::string::npos) << noDisplay.output;
     const GameRun parse = RunGame("--headless --data-dir " + dir.File("data") + " --script " + bad);
     EXPECT_EQ(parse.exitCode, 2);
     EXPECT_NE(parse.output.find(":2:"), std::string::npos) << "names the line: " << parse.output;

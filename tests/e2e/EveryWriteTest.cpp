@@ -40,17 +40,17 @@ class EveryWriteTest : public HomeFixture {
     void Play(int rounds) {
         for (int round = 0; round < rounds; ++round) {
             for (int i = 0; i < 3; ++i) Tap("buy");
-            Back();  // whatever panel a new level or a wall opened
+            Dismiss();  // whatever panel a new level or a wall opened
             const int cells = static_cast<int>(Dump()["cells"].size());
             for (int from = 0; from < cells; ++from) {
                 for (int to = from + 1; to < cells; ++to) Drag(Cell(from), Cell(to));
             }
             Wait(0.6);  // the merges land
-            Back();
+            Dismiss();
             for (int cell = 0; cell < cells; ++cell) Tap(Cell(cell));  // opens the crates
             Drag(Cell(round % cells), "socket:" + std::to_string(round % 4));
             Wait(1.0 + round % 3);
-            Back();
+            Dismiss();
             const nlohmann::json state = Dump();
             for (const auto& socket : state["sockets"]) {
                 if (!socket["broken"].get<bool>()) continue;
@@ -60,6 +60,10 @@ class EveryWriteTest : public HomeFixture {
         }
     }
     static std::string Cell(int index) { return "cell:" + std::to_string(index); }
+    // The back key for whatever opened; on the bare home screen it would ask to quit.
+    void Dismiss() {
+        if (GetApp().SomethingOpen()) Back();
+    }
 
     // Every recorded write, audited; the first few faults are reported.
     void ExpectEveryWriteSound(const AuditRules& rules) {

@@ -26,3 +26,26 @@ TEST(HeadlessScript, PlaysTheScriptAndDumpsTheState) {
     EXPECT_TRUE(a["objects"].is_array());
     EXPECT_FALSE(a["objects"].empty());
 }
+
+// The back key on the bare home screen asks whether to quit (the script goes
+// on, the question open); dismiss presses it only while something is open.
+TEST(HeadlessScript, DismissClosesWhatOpenedAndAsksNothing) {
+    TempDir dir;
+    const std::string script = dir.Write("play.txt",
+                                         "wait 1\n"
+                                         "tap @settings\n"
+                                         "dismiss\n"
+                                         "dismiss\n"
+                                         "wait 0.5\n"
+                                         "dump " + dir.File("a.json") + "\n"
+                                         "key back\n"
+                                         "wait 0.5\n"
+                                         "dump " + dir.File("b.json") + "\n");
+    const GameRun run = RunGame("--headless --data-dir " + dir.File("data") + " --script " + script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto a = ReadJson(dir.File("a.json"));
+    const auto b = ReadJson(dir.File("b.json"));
+    EXPECT_TRUE(a["panels"].empty()) << a["panels"];
+    EXPECT_FALSE(a["dialogs"]["showing"].get<bool>());
+    EXPECT_TRUE(b["dialogs"]["showing"].get<bool>());
+}

@@ -59,7 +59,7 @@ constexpr int CELLS = 13;
 // One round of play. Every target always exists, so a round never stops the
 // script: a drag from an empty cell does nothing, a drop on a piece of
 // another level swaps the two (so the passes below walk pieces along until
-// twins meet), the back key closes whatever panel a new level, a wall or the
+// twins meet), dismiss closes whatever panel a new level, a wall or the
 // time away opened (claiming what it offers), and the tap at 369 1157 is the
 // reload panel's pay button when the tap on a socket before it opened the
 // panel. The buy button is tapped where it stands (540 1820), not by name:
@@ -68,13 +68,13 @@ constexpr int CELLS = 13;
 std::string Round(int n) {
     const auto cell = [](int i) { return "@cell:" + std::to_string(i); };
     const std::string socket = "@socket:" + std::to_string(n % 4);
-    std::string text = "wait 1.1\ntap 540 1820\ntap 540 1820\ntap 540 1820\nkey back\n";
+    std::string text = "wait 1.1\ntap 540 1820\ntap 540 1820\ntap 540 1820\ndismiss\n";
     for (int i = 0; i + 1 < CELLS; ++i) text += "drag " + cell(i) + " " + cell(i + 1) + "\n";
     for (int i = n % 2; i + 2 < CELLS; i += 2) text += "drag " + cell(i + 2) + " " + cell(i) + "\n";
-    text += "wait 0.6\nkey back\n";
+    text += "wait 0.6\ndismiss\n";
     for (int i = 0; i < CELLS; ++i) text += "tap " + cell(i) + "\n";  // opens the crates
-    text += "drag " + cell(n % CELLS) + " " + socket + "\nwait 1.5\nkey back\n";
-    text += "tap " + socket + "\ntap 369 1157\nkey back\n";
+    text += "drag " + cell(n % CELLS) + " " + socket + "\nwait 1.5\ndismiss\n";
+    text += "tap " + socket + "\ntap 369 1157\ndismiss\n";
     return text;
 }
 
@@ -152,7 +152,7 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
     for (int n = 0; n < ROUNDS; ++n) script += Round(n);
     const std::string scriptFile = dir.Write("play.txt", script);
     const std::string finishFile =
-        dir.Write("finish.txt", "wait 3\nkey back\ndump " + dir.File("dump.json") + "\n");
+        dir.Write("finish.txt", "wait 3\ndismiss\ndump " + dir.File("dump.json") + "\n");
     AuditRules rules{.startCoins = COINS, .seededRubies = RUBIES};
 
     Seed(data);

@@ -78,7 +78,7 @@ TEST(Load, HoursAtFullBoostWithEverySocketFiringDoNotGrowTheMemory) {
     const int settled = static_cast<int>(SETTLED_HOURS * 3600 / 5);
     for (int n = 0; n < rounds; ++n) {
         if (n == settled) script += "dump " + dir.File("settled.json") + "\n";
-        script += "wait 5\nkey back\ntap @socket:" + std::to_string(n % 4) + "\ntap 369 1157\nkey back\n";
+        script += "wait 5\ndismiss\ntap @socket:" + std::to_string(n % 4) + "\ntap 369 1157\ndismiss\n";
     }
     script += "dump " + dir.File("end.json") + "\n";
     const std::string scriptFile = dir.Write("load.txt", script);

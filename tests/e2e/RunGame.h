@@ -15,8 +15,9 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-inline GameRun RunGame(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + BL_BINARY + " " + args + " 2>&1";
+// Any shell command, its stderr with its stdout.
+inline GameRun RunCommand(const std::string& shellCommand) {
+    const std::string command = shellCommand + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -25,6 +26,10 @@ inline GameRun RunGame(const std::string& args, const std::string& env = "") {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+inline GameRun RunGame(const std::string& args, const std::string& env = "") {
+    return RunCommand(env + " " + BL_BINARY + " " + args);
 }
 
 // A fresh folder under the system temp folder, removed with the object.

@@ -69,6 +69,28 @@ TEST_F(CareerDialogTest, AMinusSignIsDroppedAndThePriceShown) {
     EXPECT_EQ(Exchange().amount, 0);
 }
 
+// While the exchange is shown the keyboard types into its field as the
+// keypad does (digits, the minus sign and the erase key); other characters
+// are no part of a number and are left out.
+TEST_F(CareerDialogTest, TheKeyboardTypesIntoTheExchangeField) {
+    using K = platform::InputEvent::Kind;
+    Tap("career");
+    Send({K::Text, {}, 0, "4"});
+    EXPECT_EQ(Field().GetText(), "") << "the statistics page has no field";
+    Tap("career.tab:1");
+    for (const char* typed : {"1", "2x", "3", "-"}) Send({K::Text, {}, 0, typed});
+    EXPECT_EQ(Field().GetText(), "123");
+    Send({K::Erase, {}});
+    Send({K::Erase, {}});
+    EXPECT_EQ(Field().GetText(), "1");
+    Send({K::Text, {}, 0, "50"});
+    EXPECT_EQ(Exchange().amount, 150);
+    EXPECT_EQ(Exchange().valueTxt->text, "1500000");
+    Tap("career.close");
+    Send({K::Text, {}, 0, "9"});
+    EXPECT_EQ(Field().GetText(), "150") << "a closed panel takes no typing";
+}
+
 // An amount too long for the arithmetic is clamped to what the coins can
 // pay for, never wrapped into some other number.
 TEST_F(CareerDialogTest, AnAmountThatDoesNotFitIsClampedNeverWrapped) {

@@ -3,10 +3,12 @@
 #include "economy/ShopDialog.h"
 #include "economy/TrimNumberText.h"
 #include "economy/WeaponItem.h"
+#include "platform/Camera.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "session/Const.h"
 #include "session/SessionFixture.h"
+#include "shell/MyButton.h"
 
 using Dravik::Utils;
 
@@ -118,4 +120,24 @@ TEST_F(ShopDialogTest, TheListScrollsAndHidesWhatIsOutOfItsWindow) {
     EXPECT_FALSE(Row(0).IsActiveSelf());
     Shop().SetScroll(-50);
     EXPECT_FLOAT_EQ(Shop().Scroll(), 0) << "no further than the top";
+}
+
+// A notch of the wheel is a row, wherever the mouse is over the list (a row's
+// buy button included), and the list stops at both ends.
+TEST_F(ShopDialogTest, TheWheelScrollsTheList) {
+    OpenShopAt(6);
+    using K = platform::InputEvent::Kind;
+    const platform::Vec2 button = platform::Camera::ToCanvas(platform::Layer::UI, Row(1).buyBtn->WorldPosition());
+    Send({K::Wheel, button, -2});
+    EXPECT_FLOAT_EQ(Shop().Scroll(), 2 * ShopDialog::ROW_STEP) << "turned towards the player: later rows";
+    Send({K::Wheel, {540, 1500}, 0.5f});
+    EXPECT_FLOAT_EQ(Shop().Scroll(), 1.5f * ShopDialog::ROW_STEP);
+    Send({K::Wheel, {540, 1500}, 3});
+    EXPECT_FLOAT_EQ(Shop().Scroll(), 0) << "no further than the top";
+    Send({K::Wheel, {540, 1500}, -1000});
+    const int last = static_cast<int>(Shop().weaponItems.size()) - 1;
+    EXPECT_TRUE(Row(last).IsActiveSelf()) << "scrolled to the end";
+    const float end = Shop().Scroll();
+    Send({K::Wheel, {540, 1500}, -1});
+    EXPECT_FLOAT_EQ(Shop().Scroll(), end);
 }

@@ -16,10 +16,11 @@ TEST(ScriptTest, ReadsEveryCommand) {
         "key back\n"
         "pause\nresume\n"
         "clock +600\nclock -3600\n"
-        "dump state.json\nshot picture.png\nquit\n");
+        "dump state.json\nshot picture.png\nquit\n"
+        "dismiss\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
     const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
-    ASSERT_EQ(c.size(), 13u);
+    ASSERT_EQ(c.size(), 14u);
     EXPECT_EQ(c[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
     EXPECT_EQ(c[1].from.name, "buy");
@@ -36,6 +37,7 @@ TEST(ScriptTest, ReadsEveryCommand) {
     EXPECT_EQ(c[10].path, "state.json");
     EXPECT_EQ(c[11].kind, K::Shot);
     EXPECT_EQ(c[12].kind, K::Quit);
+    EXPECT_EQ(c[13].kind, K::Dismiss);
 }
 
 TEST(ScriptTest, ALetterKeyIsAKeyOfItsOwn) {
@@ -67,6 +69,7 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"drag @a 5 -1e39", 1},
         {"tap @a @b", 1},
         {"drag @a", 1},
+        {"dismiss @a", 1},
         {"drag 1 2 3", 1},
         {"key escape", 1},
         {"key M", 1},

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -431,6 +432,23 @@ SDL_Event Key(SDL_Scancode code, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event Wheel(float notches, int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseY = notches;
+    e.wheel.direction = direction;
+    e.wheel.mouseX = x, e.wheel.mouseY = y;
+    return e;
+}
+
+SDL_Event Typed(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    return e;
+}
+
 SDL_Event WindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -476,6 +494,15 @@ TEST_P(SdlWindowEventsTest, WindowEventsBecomeGameInputInCanvasPixels) {
         {Key(SDL_SCANCODE_AC_BACK), true, {K::Back, {}}},
         {Key(SDL_SCANCODE_F11), true, {K::ToggleFullscreen, {}}},
         {Key(SDL_SCANCODE_A), false, {}},
+        // The wheel turns where the mouse is; text comes as the keyboard's
+        // layout typed it, and the erase key repeats while held.
+        {Wheel(1, 270, 480), true, {K::Wheel, {540, 960}, 1}},
+        {Wheel(-2.5f, 10, 20), true, {K::Wheel, {20, 40}, -2.5f}},
+        {Wheel(1, 0, 0, SDL_MOUSEWHEEL_FLIPPED), true, {K::Wheel, {0, 0}, -1}},
+        {Wheel(0, 0, 0), false, {}},  // a sideways turn
+        {Typed("7"), true, {K::Text, {}, 0, "7"}},
+        {Key(SDL_SCANCODE_BACKSPACE), true, {K::Erase, {}}},
+        {Key(SDL_SCANCODE_BACKSPACE, 1), true, {K::Erase, {}}},
         {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), true, {K::Pause, {}}},
         {WindowEvent(SDL_WINDOWEVENT_HIDDEN), false, {}},  // still paused
         {WindowEvent(SDL_WINDOWEVENT_RESTORED), true, {K::Resume, {}}},
@@ -491,6 +518,8 @@ TEST_P(SdlWindowEventsTest, WindowEventsBecomeGameInputInCanvasPixels) {
         EXPECT_EQ(events[0].kind, steps[i].expected.kind);
         EXPECT_NEAR(events[0].position.x, steps[i].expected.position.x, 0.01f);
         EXPECT_NEAR(events[0].position.y, steps[i].expected.position.y, 0.01f);
+        EXPECT_FLOAT_EQ(events[0].amount, steps[i].expected.amount);
+        EXPECT_EQ(events[0].text, steps[i].expected.text);
     }
 
     // A pause is handed over before anything queued behind it.

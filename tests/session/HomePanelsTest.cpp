@@ -9,6 +9,7 @@
 #include "session/ConfigController.h"
 #include "session/RubyShop.h"
 #include "session/SessionFixture.h"
+#include "shell/DialogController.h"
 
 using Dravik::Utils;
 
@@ -40,7 +41,38 @@ TEST_F(HomePanelsTest, TheBackKeyTable) {
         Back();
         EXPECT_FALSE(Open(c.panel));
         EXPECT_FALSE(Home().IsDialogShowed()) << Dump()["panels"].dump();
+        Wait(0.1);
+        EXPECT_FALSE(DialogController::instance->IsDialogShowing()) << "the press that closed it is spent";
     }
+}
+
+// On the bare home screen the back key (Escape) asks before the game quits;
+// asked again, it takes the question back.
+TEST_F(HomePanelsTest, TheBackKeyOnTheHomeScreenAsksWhetherToQuit) {
+    DialogController& dialogs = *DialogController::instance;
+    Back();
+    Wait(0.1);
+    ASSERT_TRUE(dialogs.IsDialogShowing(DialogType::QuitGame));
+    Wait(0.5);
+    Back();
+    EXPECT_FALSE(dialogs.IsDialogShowing());
+    Wait(0.5);
+    EXPECT_FALSE(GetApp().QuitRequested());
+
+    // A dialog of the shell closes on the key and asks nothing.
+    Tap("settings");
+    Wait(0.5);
+    ASSERT_TRUE(dialogs.IsDialogShowing(DialogType::Pause));
+    Back();
+    EXPECT_FALSE(dialogs.IsDialogShowing());
+    Wait(0.5);
+
+    Back();
+    Wait(0.5);
+    ASSERT_TRUE(dialogs.IsDialogShowing(DialogType::QuitGame));
+    Tap("quit.yes");
+    Wait(0.1);
+    EXPECT_TRUE(GetApp().QuitRequested());
 }
 
 TEST_F(HomePanelsTest, TheBackKeyClaimsTheTwoPayingPanelsInsteadOfDismissingThem) {

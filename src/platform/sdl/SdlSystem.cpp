@@ -166,7 +166,7 @@ std::shared_ptr<SdlSystem> SdlSystem::Create(const SdlOptions& options, std::str
                                     options.windowHeight > 0 ? options.windowHeight : 960,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sys->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(sys->window_, 90, 160);
+    SDL_SetWindowMinimumSize(sys->window_, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     sys->renderer_ = CreateRenderer(sys->window_, driver, options.vsync);
     if (!sys->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info;

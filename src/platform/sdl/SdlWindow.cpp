@@ -2,20 +2,49 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/WindowFit.h"
 #include "platform/sdl/SdlSystem.h"
 
 namespace platform {
 
 SdlWindow::SdlWindow(std::shared_ptr<SdlSystem> system) : system_(std::move(system)) {
+    if (OnScreen()) KeepOnScreen();
     // Making the renderer can hide and show the new window again; that is no
     // pause, and the game starts out shown.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+bool SdlWindow::OnScreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void SdlWindow::KeepOnScreen() {
+    SDL_Window* window = system_->Window();
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    WindowFrame frame;  // stays 0 where the window manager does not tell
+    SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
+    WindowPlace place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    int minWidth = 0, minHeight = 0;
+    SDL_GetWindowMinimumSize(window, &minWidth, &minHeight);
+    const WindowPlace fitted =
+        FitOnScreen(place, {usable.x, usable.y, usable.w, usable.h}, frame, minWidth, minHeight);
+    if (fitted.width != place.width || fitted.height != place.height) {
+        SDL_SetWindowSize(window, fitted.width, fitted.height);
+    }
+    if (fitted.x != place.x || fitted.y != place.y) SDL_SetWindowPosition(window, fitted.x, fitted.y);
 }
 
 void SdlWindow::Visibility(bool shown, std::vector<InputEvent>& out) {
@@ -80,6 +109,11 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                 Visibility(true, out);
                 break;
             case SDL_KEYDOWN:
+                // Held down, it erases on like in any text field.
+                if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+                    out.push_back({Kind::Erase, {}});
+                    break;
+                }
                 if (e.key.repeat) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
@@ -87,8 +121,19 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                 else if (e.key.keysym.scancode == SDL_SCANCODE_F11)
                     out.push_back({Kind::ToggleFullscreen, {}});
                 else if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && !(e.key.keysym.mod & KMOD_CTRL))
-                    out.push_back({Kind::Key, {}, static_cast<char>(e.key.keysym.sym)});
+                    out.push_back({Kind::Key, {}, 0, {}, static_cast<char>(e.key.keysym.sym)});
                 break;
+            // What a key makes in the keyboard's layout (a digit is a digit
+            // on any keyboard, shifted or not).
+            case SDL_TEXTINPUT:
+                out.push_back({Kind::Text, {}, 0, e.text.text});
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float turned = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                if (turned != 0) out.push_back({Kind::Wheel, fromMouse(e.wheel.mouseX, e.wheel.mouseY), turned});
+                break;
+            }
             // Touch screens also send mouse events made up from the touches
             // (and mice can be made to send touches): each is taken once, from
             // its real source.
@@ -177,7 +222,7 @@ bool SdlWindow::OpenUrl(const std::string& url) {
 }
 
 std::optional<WindowPlace> SdlWindow::Place() const {
-    if (fullscreen_) return std::nullopt;
+    if (fullscreen_ || !OnScreen()) return std::nullopt;
     WindowPlace place;
     SDL_GetWindowPosition(system_->Window(), &place.x, &place.y);
     SDL_GetWindowSize(system_->Window(), &place.width, &place.height);
