@@ -433,18 +433,18 @@ void HomeScene::BuildBottomBar(Scene& scene, HomeController& home) {
 void HomeScene::BuildMergeAll(Scene& scene, HomeController&) {
     // In the strip between the per-second totals and the board's top row.
     constexpr float STRIP_Y = 29;
-    constexpr Vec2 SIZE{230, 60};
+    constexpr Vec2 SIZE{240, 64};
     auto* merger = scene.Create<MergeAll>(nullptr);
     auto* holder = scene.CreateUi<Object>(nullptr, "merge-buttons");
     holder->localPosition = {0, STRIP_Y, 0};
     UiButton::Look look = UiButton::Look::Of("", "", "Merge all");
-    look.fontSize = 32;
+    look.fontSize = platform::MIN_TEXT_SIZE;
     look.fill = Color::Rgb(0x2f9e44);
     auto* button = scene.Create<MyButton>(holder, "merge-all", SIZE, look);
     button->localPosition = {400, 0, 0};
     button->onClick.Add([merger] { merger->OnMergeAllClick(); });
     UiButton::Look autoLook = UiButton::Look::Of("", "", MergeAll::SwitchText(false));
-    autoLook.fontSize = 32;
+    autoLook.fontSize = platform::MIN_TEXT_SIZE;
     autoLook.fill = Color::Rgb(0x33415c);
     auto* toggle = scene.Create<MyButton>(holder, "auto-merge", SIZE, autoLook);
     toggle->localPosition = {-400, 0, 0};

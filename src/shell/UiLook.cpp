@@ -31,7 +31,9 @@ UiLook::LevelBadge UiLook::MakeLevelBadge(platform::Scene& scene, platform::Obje
     const float inner = diameter * 0.82f;
     auto* disc = scene.Create<platform::Shape>(rim, "disc", platform::Shape::Form::Circle,
                                                platform::Vec2{inner, inner}, Color::Rgb(0xfff4d6));
-    auto* number = scene.Create<platform::Label>(disc, "number", std::to_string(level), inner * 0.66f,
+    // As large as the disc holds: on a piece on the board it is still read
+    // at the smallest text size the game allows.
+    auto* number = scene.Create<platform::Label>(disc, "number", std::to_string(level), diameter * 0.66f,
                                                  Color::Rgb(0x1c2035));
     number->bold = true;
     return {rim, number};
