@@ -116,7 +116,9 @@ void ReadEveryWay() {
     const std::string s1 = CPrefStore::GetString(KEY, "a"), s2 = CPrefStore::GetString(KEY, "b");
     const bool readText = s1 == s2;
     if (!readText) FUZZ_REQUIRE(s1 == "a" && s2 == "b");
-    const auto asFloat = readText ? CPrefStore::ParseFloat(s1) : std::nullopt;
+    // NaN and the infinities are never taken from the store.
+    auto asFloat = readText ? CPrefStore::ParseFloat(s1) : std::nullopt;
+    if (asFloat && !std::isfinite(*asFloat)) asFloat.reset();
     FUZZ_REQUIRE(Same(CPrefStore::GetFloat(KEY, 2.5f), asFloat.value_or(2.5f)));
     static_cast<void>(CPrefStore::GetLong(KEY, -9));
     static_cast<void>(CPrefStore::GetDouble(KEY, 4.25));
@@ -139,11 +141,12 @@ void RoundTrip(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(CPrefStore::GetBool(KEY, !(i & 1)) == static_cast<bool>(i & 1));
     CPrefStore::SetFloat(KEY, f);
     const auto expected = CPrefStore::ParseFloat(CPrefStore::FloatToText(f));
-    FUZZ_REQUIRE(expected && Same(CPrefStore::GetFloat(KEY, 0.5f), *expected));
+    // Only finite numbers come back; NaN and the infinities read as the default.
+    FUZZ_REQUIRE(expected && Same(CPrefStore::GetFloat(KEY, 0.5f), std::isfinite(*expected) ? *expected : 0.5f));
     CPrefStore::SetLong(KEY, l);
     FUZZ_REQUIRE(CPrefStore::GetLong(KEY, ~l) == l);
     CPrefStore::SetDouble(KEY, d);
-    FUZZ_REQUIRE(Same(CPrefStore::GetDouble(KEY, 0.5), d));
+    FUZZ_REQUIRE(Same(CPrefStore::GetDouble(KEY, 0.5), std::isfinite(d) ? d : 0.5));
     CPrefStore::SetString(KEY, text);
     const std::string back = CPrefStore::GetString(KEY, text + "x");
     if (IsUtf8(text)) FUZZ_REQUIRE(back == text);
