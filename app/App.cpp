@@ -128,9 +128,12 @@ App::~App() {
 
 bool App::Start(int& exitCode) {
     const bool driverNamed = EnvironmentHas("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__
+    // A page always has its canvas; a desktop without a display has nowhere to draw.
     if (!options_.headless && !driverNamed && !EnvironmentHas("DISPLAY") && !EnvironmentHas("WAYLAND_DISPLAY")) {
         return NoDisplay(exitCode);
     }
+#endif
     assetsDir_ = FindAssets(options_.assets);
     Log::Info("assets from {}", assetsDir_);
     const bool scripted = options_.headless || !options_.script.empty() || !options_.screenshot.empty();

@@ -15,7 +15,10 @@
 namespace platform {
 
 SdlWindow::SdlWindow(std::shared_ptr<SdlSystem> system) : system_(std::move(system)) {
+#ifndef __EMSCRIPTEN__
+    // A page's canvas is fitted by the page, not moved about by the game.
     if (OnScreen()) KeepOnScreen();
+#endif
     // Making the renderer can hide and show the new window again; that is no
     // pause, and the game starts out shown.
     SDL_PumpEvents();
