@@ -33,7 +33,8 @@ std::string Sealed(nlohmann::json document) {
 class SaveFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto bot = RunGame("--bot --play 20m --seed 3 --data-dir " + dir.File("a") + " --out " + dir.File("bot"));
+        // A game past the guide, with walls broken and weapons on the board.
+        const auto bot = RunGame("--bot --play 8m --seed 3 --data-dir " + dir.File("a") + " --out " + dir.File("bot"));
         ASSERT_EQ(bot.exitCode, 0) << bot.output;
         const auto exported = RunGame("--export " + dir.File("save.json") + " --data-dir " + dir.File("a"));
         ASSERT_EQ(exported.exitCode, 0) << exported.output;
