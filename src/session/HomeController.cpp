@@ -167,9 +167,9 @@ void HomeController::OnApplicationPause(bool paused) {
 void HomeController::Update(float) {
     clockGuard_.Check();
     // A piece that moved with nothing paid (a weapon into a socket, a merge
-    // landing, a free crate) is an action too: it reaches the disk with the
-    // frame it happened in.
-    if (boardRestored_ && CurrentBoard().ToJson() != lastRecord_) CPrefStore::Save();
+    // landing, a free crate) is an action too: the record goes into the store
+    // now, and the frame's action writes it to disk.
+    SaveGame();
     // Escape on a desktop, the back button on a phone: leaving is asked, not
     // done. Whatever else answers the key (a panel, a dialog, a scene's own
     // key) goes first, so the question waits for the end of the frame.
