@@ -30,9 +30,13 @@ struct Loaded {
     std::map<std::string, KeyValueStore::Value> values;
 };
 
+// Once the file is open, a plain error means its bytes are not a store this
+// SQLite can read (a header naming an unknown format, a schema that does not
+// parse), not that the disk or the folder failed.
 bool IsUnreadable(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA;
 }
 
 std::string Describe(sqlite3* db, int rc) {

@@ -189,6 +189,31 @@ TEST_F(KeyValueStoreTest, AFileThatFailsItsIntegrityCheckIsMovedAside) {
     EXPECT_EQ(OpenStore()->Keys(), kept);
 }
 
+TEST_F(KeyValueStoreTest, AFileWhoseHeaderNamesAnUnknownFormatIsMovedAside) {
+    {
+        auto store = OpenStore();
+        store->SetInt("coin", 7);
+        ASSERT_TRUE(store->Save());
+    }
+    // The schema format number: SQLite refuses any it does not know.
+    {
+        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(44);
+        file.write("\xff\xff\xff\xf3", 4);
+    }
+    const std::string damaged = ReadFile(File());
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto copies = CorruptCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), damaged);
+    store->SetInt("coin", 8);
+    EXPECT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("coin"), 8);
+}
+
 TEST_F(KeyValueStoreTest, ARowOfAnUnreadableKindIsSkippedAndLeftInTheFileUntilWritten) {
     OpenStore().reset();
     {
