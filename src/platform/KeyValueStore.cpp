@@ -251,7 +251,7 @@ std::map<std::string, KeyValueStore::Value> Salvage(const fs::path& file) {
         sqlite3_prepare_v2(db, sql, -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, sql, -1, &seek, nullptr) == SQLITE_OK) {
         std::optional<std::string> from = std::string();  // the whole table at first
-        int budget = 50000;  // looks past holes: a fraction of a second even for a file of nothing but holes
+        int budget = 20000;  // looks past holes: a fraction of a second even for a file of nothing but holes
         // Every hole is passed upwards, so this ends.
         while (from) {
             sqlite3_bind_text(read, 1, from->data(), static_cast<int>(from->size()), SQLITE_STATIC);

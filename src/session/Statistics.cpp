@@ -41,7 +41,8 @@ int Statistics::LastStampedWall() {
 
 std::vector<std::pair<int, double>> Statistics::TenthWalls() {
     std::vector<std::pair<int, double>> out;
-    for (int wall = WALL_STEP; wall <= LastStampedWall(); wall += WALL_STEP) {
+    const int last = LastStampedWall();
+    for (int wall = WALL_STEP; wall <= last; wall += WALL_STEP) {
         const std::string key = WALL_PREFIX + std::to_string(wall);
         if (CPrefStore::HasKey(key)) out.emplace_back(wall, Get(key));
     }
