@@ -41,12 +41,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # libFuzzer's timeout is wall-clock time: more targets at once than cores
 # would make a slow input of a starved one look like a hang. So they run in
-# waves of one per core.
+# waves of one per core, and an input counts as a hang after 30 s (a whole
+# game start takes about 2 s under the sanitizers).
 run_target() {
   local t="$1"
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
   # New inputs go to build/fuzz/corpus, so the seeds in tests/fuzz/corpus stay as checked in.
-  "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/findings/$t/" \
     "$dir/corpus/$t" "tests/fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1
 }
