@@ -25,6 +25,7 @@ constexpr const char* RUN_KEYS[] = {"wall_level",
                                     HomeController::BOARD_BACKUP_KEY,
                                     OfflineEarning::PENDING_VALUE_KEY,
                                     OfflineEarning::PENDING_DAMAGE_KEY,
+                                    LevelUpBonus::PENDING_KEY,
                                     Breach::LAST_WALLS_KEY};
 
 }  // namespace
