@@ -88,29 +88,49 @@ class Track {
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
 
-    platform::SoundClip Render() {
-        // The band repeats with the progression, so it is rendered (circularly)
-        // for eight bars and laid down twice; only the tune runs the whole loop.
-        for (int bar = 0; bar < PROGRESSION_BARS; ++bar) {
+    // The pieces Step makes, one a call: the band bar by bar, the tune bar by
+    // bar, the echo, the final mix.
+    static constexpr int PIECES = PROGRESSION_BARS + BARS + 2;
+
+    // Makes the next piece of the track; true once the track is made.
+    bool Step() {
+        if (piece < PROGRESSION_BARS) {
+            // The band repeats with the progression, so it is rendered
+            // (circularly) for eight bars and laid down twice; only the tune
+            // runs the whole loop.
+            const int bar = piece;
             const Chord& chord = PROGRESSION[bar];
             Drums(bar);
             Bass(bar, chord);
             Keys(bar, chord);
             if (style.drive) Arpeggio(bar, chord);
+        } else if (piece < PROGRESSION_BARS + BARS) {
+            const int bar = piece - PROGRESSION_BARS;
+            for (const MelodyNote& note : MELODY) {
+                if (note.bar != bar) continue;
+                Play(mix, Instrument::Lead, note.bar, note.start * 2, note.length * 2, note.midi, 0.42f);
+            }
+        } else if (piece == PROGRESSION_BARS + BARS) {
+            // A dotted-eighth echo on the tune fills the gaps between phrases.
+            Echo(mix, 3 * step, 0.35f, 0.35f);
+        } else if (piece == PIECES - 1) {
+            const int half = static_cast<int>(band.size());
+            for (int i = 0; i < half; ++i) {
+                mix[i] += band[i];
+                mix[half + i] += band[i];
+            }
+            const float peak = Peak(mix);
+            clip = {style.name, ToPcm(mix, peak > 0.0f ? DbToGain(MUSIC_PEAK_DB) / peak : 0.0f)};
+            mix = {};
+            band = {};
+            cache.clear();
+            stabs.clear();
         }
-        for (const MelodyNote& note : MELODY) {
-            Play(mix, Instrument::Lead, note.bar, note.start * 2, note.length * 2, note.midi, 0.42f);
-        }
-        // A dotted-eighth echo on the tune fills the gaps between phrases.
-        Echo(mix, 3 * step, 0.35f, 0.35f);
-        const int half = static_cast<int>(band.size());
-        for (int i = 0; i < half; ++i) {
-            mix[i] += band[i];
-            mix[half + i] += band[i];
-        }
-        const float peak = Peak(mix);
-        return {style.name, ToPcm(mix, peak > 0.0f ? DbToGain(MUSIC_PEAK_DB) / peak : 0.0f)};
+        if (piece < PIECES) ++piece;
+        return piece == PIECES;
     }
+
+    platform::SoundClip Take() { return std::move(clip); }
 
   private:
     void Drums(int bar) {
@@ -381,6 +401,8 @@ class Track {
     Buffer mix;        // the tune over the whole loop, then everything
     std::map<std::tuple<Instrument, int, int>, Buffer> cache;
     std::map<std::tuple<int, int, int, int, int>, Buffer> stabs;
+    int piece = 0;
+    platform::SoundClip clip;
 };
 
 // 100 and 140 beats per minute both give a whole number of samples per
@@ -392,9 +414,28 @@ static_assert(platform::SAMPLE_RATE * 15 % SPEEDX2_STYLE.bpm == 0);
 
 }  // namespace
 
+struct SoundMusic::Maker::Tracks {
+    Track main{MAIN_STYLE};
+    Track speedX2{SPEEDX2_STYLE};
+};
+
+SoundMusic::Maker::Maker() : tracks_(std::make_unique<Tracks>()) {}
+SoundMusic::Maker::~Maker() = default;
+
+bool SoundMusic::Maker::Step() {
+    if (done_) return true;
+    if (tracks_->main.Step() && tracks_->speedX2.Step()) {
+        clips_.push_back(tracks_->main.Take());
+        clips_.push_back(tracks_->speedX2.Take());
+        tracks_.reset();
+        done_ = true;
+    }
+    return done_;
+}
+
 std::vector<platform::SoundClip> SoundMusic::Build() {
-    std::vector<platform::SoundClip> clips;
-    clips.push_back(Track(MAIN_STYLE).Render());
-    clips.push_back(Track(SPEEDX2_STYLE).Render());
-    return clips;
+    Maker maker;
+    while (!maker.Step()) {
+    }
+    return maker.Take();
 }
