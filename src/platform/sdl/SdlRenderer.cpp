@@ -324,9 +324,15 @@ void SdlRenderer::Rasterise(TextureId id) {
     if (strips.empty()) strips.push_back({source.svg, 0, source.height});
     for (Strip& strip : strips) {
         picture.tops.push_back(strip.top);
-        picture.parts.push_back(pool_.Submit([svg = std::move(strip.svg), width, rows = strip.rows] {
+        auto job = [svg = std::move(strip.svg), width, rows = strip.rows] {
             return RasteriseWhole(svg, width, rows);
-        }));
+        };
+#ifdef __EMSCRIPTEN__
+        // One thread: made when first drawn, spread over frames (see MakeNewPictures).
+        picture.parts.push_back(std::async(std::launch::deferred, std::move(job)));
+#else
+        picture.parts.push_back(pool_.Submit(std::move(job)));
+#endif
     }
 }
 
@@ -792,7 +798,29 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
     return text_.Measure(utf8, style);
 }
 
+bool SdlRenderer::MakeNewPictures(std::chrono::milliseconds budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (const Command& c : frame_) {
+        if (c.kind != Command::Kind::Texture) continue;
+        const auto pending = rasterising_.find(c.texture);
+        if (pending == rasterising_.end()) continue;
+        for (auto& part : pending->second.parts) {
+            if (part.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) continue;
+            if (std::chrono::steady_clock::now() >= until) return false;
+            part.wait();
+        }
+    }
+    return true;
+}
+
 void SdlRenderer::EndFrame() {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: a frame that shows many new pictures (a scene
+    // coming in) would stall for all of them. They are made a few each frame
+    // instead, and the frame on screen stays there until they all are. The
+    // first frame is made whole: there is nothing on screen to keep.
+    if (anyShown_ && !MakeNewPictures(PICTURE_BUDGET)) return;
+#endif
     const Rect viewport = system_->CurrentLetterbox().Viewport();
     const bool redraw = system_->TakeRedraw() || std::exchange(forceWhole_, false);
     bool whole = !anyShown_ || redraw || !(clear_ == shownClear_);

@@ -7,6 +7,7 @@
 // Rounded shapes are drawn as one textured mesh over a pre-made anti-aliased
 // disc, which gives smooth edges at any size in a single call.
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -192,6 +193,10 @@ class SdlRenderer : public Renderer {
         int width = 0, height = 0;
     };
     std::unordered_map<TextureId, Picture> rasterising_;
+    // Rasterises what this frame draws and is still to be made, until the
+    // budget is spent; true once nothing is left.
+    bool MakeNewPictures(std::chrono::milliseconds budget);
+    static constexpr std::chrono::milliseconds PICTURE_BUDGET{10};
     bool trimAfterUpload_ = false;
     std::set<TextureId> warnedUnknown_;
     SdlText text_;
