@@ -1,87 +1,31 @@
 #pragma once
-// The real home scene with what the session's tests look at: weapons of
-// chosen figures on cells and in sockets, the panels, the toasts, and what
-// the disk holds at this very moment (as a crash would leave it). The guide
-// is marked finished so its gifts and refusals stay out of the way, unless a
-// test keeps it running.
+// The shared game scene with what the session's tests look at besides: the
+// panels, time away, a record stored as the game did not write it, and what
+// the disk holds at this very moment (as a crash would leave it).
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "board/MergingManager.h"
-#include "board/MergingPlace.h"
 #include "board/MilitaryCrate.h"
-#include "board/Weapon.h"
-#include "common/HomeFixture.h"
-#include "economy/CurrencyController.h"
-#include "firing/WallManager.h"
-#include "firing/WeaponSocket.h"
-#include "firing/WeaponSocketLocked.h"
-#include "firing/WeaponSocketManager.h"
+#include "common/GameFixture.h"
 #include "platform/KeyValueStore.h"
 #include "session/CPrefStore.h"
 #include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
-#include "shell/Toast.h"
 
-// What a test weapon shoots like.
-struct WeaponFigures {
-    float speed = 1;
-    float earnings = 10;
-    int maxDurability = 25;
-    int durability = -1;  // -1: full
-    float damage = 1;
-};
-
-class SessionFixture : public HomeFixture {
+class SessionFixture : public GameFixture {
   protected:
-    void SetUp() override {
-        HomeFixture::SetUp();
-        if (guideDone_) Dravik::Utils::SetWheelOfFortuneUnlock();
-        Wait(0.1);
-    }
     // Time away that the content's pace pays as `seconds` of fire.
     double AwayFiring(double seconds) {
         return Home().offlineTresholdTime + seconds * Home().offlineRate;
     }
-    // Call from a constructor to play with the guide running.
-    void KeepGuideRunning() { guideDone_ = false; }
-
-    HomeController& Home() { return *HomeController::instance; }
     // The settings dialog, then its options page.
     void OpenOptions() {
         Tap("settings");
         Wait(0.6);
         Tap("pause.options");
         Wait(0.6);
-    }
-    MergingManager& Grid() { return *Home().mergingManager; }
-    MergingPlace& Cell(int i) { return *Grid().GetPlace(i); }
-    WeaponSocketManager& Line() { return *Home().socketManager; }
-    WeaponSocket& Socket(int i) { return *Line().GetSocket(i); }
-    WeaponSocketLocked& Bonus() { return *Line().lockedSocket; }
-    WallManager& Wall() { return *WallManager::Instance(); }
-
-    using Figures = WeaponFigures;
-    // A weapon of weapon index `index` on a cell, with the figures a test wants.
-    Weapon* Put(int cell, Figures f = {}, int index = 0) {
-        Weapon* w = Home().SpawnAWeapon(index, &Cell(cell), false, -1, nullptr);
-        w->speed = f.speed;
-        w->earnings = f.earnings;
-        w->damage = f.damage;
-        w->maxDurability = f.maxDurability;
-        w->durability = f.durability < 0 ? f.maxDurability : f.durability;
-        return w;
-    }
-    // The same weapon started in a socket the way a drop starts it.
-    Weapon* Socketed(int socket, Figures f = {}, int cell = 0, int index = 0) {
-        Weapon* w = Put(cell, f, index);
-        w->weaponSocket = &Socket(socket);
-        w->StartShoot();
-        return w;
     }
     // A weapon as the templates make it, straight into a socket.
     Weapon* SocketedAsMade(int socket, int index, int cell) {
@@ -91,10 +35,7 @@ class SessionFixture : public HomeFixture {
         return w;
     }
 
-    float Coins() { return CurrencyController::GetBalance(CurrencyController::COIN); }
-    float Rubies() { return CurrencyController::GetBalance(CurrencyController::RUBY); }
     void SetCoins(float n) { CurrencyController::SetBalance(CurrencyController::COIN, n); }
-    void SetRubies(float n) { CurrencyController::SetBalance(CurrencyController::RUBY, n); }
     void SetSpeedPoints(float n) { CurrencyController::SetBalance(CurrencyController::SPEED, n); }
     // The game was last paused or quit `seconds` ago.
     void AwayFor(double seconds) {
@@ -104,13 +45,6 @@ class SessionFixture : public HomeFixture {
     bool Open(const char* panel) {
         const nlohmann::json panels = Dump()["panels"];
         return std::find(panels.begin(), panels.end(), panel) != panels.end();
-    }
-    std::vector<std::string> Toasts() {
-        std::vector<std::string> out;
-        if (Toast::instance) {
-            for (const auto& shown : Toast::instance->History()) out.push_back(shown.text);
-        }
-        return out;
     }
 
     // Quits, then stores `text` under `key` as it is (a record the game did
@@ -151,7 +85,4 @@ class SessionFixture : public HomeFixture {
         fs::remove_all(copy, ec);
         return value;
     }
-
-  private:
-    bool guideDone_ = true;
 };
