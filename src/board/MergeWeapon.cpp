@@ -6,7 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"

@@ -14,7 +14,7 @@
 #include "platform/Handle.h"
 #include "platform/Object.h"
 #include "shell/Multicast.h"
-#include "session/WeaponTemplate.h"
+#include "store/WeaponTemplate.h"
 
 namespace platform {
 class Sprite;

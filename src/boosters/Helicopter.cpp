@@ -6,9 +6,9 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/Timer.h"
 #include "shell/UiLook.h"
 

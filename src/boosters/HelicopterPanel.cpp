@@ -9,9 +9,9 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/RewardedVideoButton.h"
 
 using platform::Color;

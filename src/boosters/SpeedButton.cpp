@@ -5,7 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 
 using platform::Color;
 using platform::Vec2;

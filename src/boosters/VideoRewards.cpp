@@ -10,11 +10,11 @@
 #include "firing/ReloadPanel.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "session/CUtils.h"
-#include "session/ConfigController.h"
-#include "session/HomeController.h"
-#include "session/OfflineEarning.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "home/ConfigController.h"
+#include "home/HomeController.h"
+#include "home/OfflineEarning.h"
+#include "store/Utils.h"
 #include "shell/Toast.h"
 
 using Dravik::Utils;

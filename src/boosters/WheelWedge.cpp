@@ -5,9 +5,9 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 
 int WheelWedge::PrizeWeaponIndex() const {
     const HomeController* home = HomeController::instance;

@@ -7,7 +7,7 @@
 #include "economy/AmountInputField.h"
 #include "economy/CurrencyController.h"
 #include "platform/Label.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"

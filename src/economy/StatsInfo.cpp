@@ -11,10 +11,10 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/Breach.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "home/Breach.h"
+#include "store/CPrefStore.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -7,7 +7,7 @@
 #include "guide/GuideManager.h"
 #define BL_FIRING_HAS_GUIDE 1
 #endif
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 
 namespace GuideHooks {
 

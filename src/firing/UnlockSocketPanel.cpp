@@ -7,7 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 #include "shell/Animator.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"

@@ -13,9 +13,9 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/SpriteManager.h"
 #include "shell/Timer.h"
 

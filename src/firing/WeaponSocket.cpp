@@ -6,7 +6,7 @@
 
 #include "board/Weapon.h"
 #include "firing/WeaponSocketManager.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 
 namespace {
 

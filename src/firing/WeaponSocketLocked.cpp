@@ -12,9 +12,9 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Toast.h"
 

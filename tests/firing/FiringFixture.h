@@ -16,9 +16,9 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/Toast.h"
 
 class FiringFixture : public HomeFixture {
