@@ -1,6 +1,6 @@
 // The shooting side of a weapon piece: firing from a socket, wear, the
 // per-second figures, the durability top-up, reload and dismantling. The board
-// side (dragging, the release rules, merging) is in Weapon.cpp.
+// side (dragging, the release rules, merging) is in board/Weapon.cpp.
 #include <algorithm>
 #include <cmath>
 
