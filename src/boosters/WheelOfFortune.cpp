@@ -18,7 +18,7 @@
 #include "platform/Sprite.h"
 #include "store/CPrefStore.h"
 #include "store/Const.h"
-#include "home/HomeController.h"
+#include "shell/HomeServices.h"
 #include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/RewardedVideoButton.h"
@@ -169,7 +169,7 @@ void WheelOfFortune::OnEnable() {
 }
 
 void WheelOfFortune::RequestClose() {
-    if (HomeController::instance) HomeController::instance->CloseWheelOfFortune();
+    if (HomeServices::instance) HomeServices::instance->CloseWheelOfFortune();
 }
 
 void WheelOfFortune::BuySpinWheel() {

@@ -10,7 +10,7 @@
 #include "platform/Sprite.h"
 #include "store/CPrefStore.h"
 #include "store/Const.h"
-#include "home/HomeController.h"
+#include "shell/HomeServices.h"
 #include "store/Utils.h"
 #include "shell/MyButton.h"
 #include "shell/UiLook.h"
@@ -67,7 +67,7 @@ void WeaponItem::OnCreated() {
 }
 
 void WeaponItem::UpdateWeaponItem(bool visible, int index) {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     if (home && index >= 0 && index < static_cast<int>(home->weaponTemplates.size())) {
         const WeaponTemplate& t = home->weaponTemplates[static_cast<size_t>(index)];
         weapon->art = visible ? t.art : t.lockedArt;

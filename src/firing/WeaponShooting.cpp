@@ -14,7 +14,7 @@
 #include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
 #include "store/Const.h"
-#include "home/HomeController.h"
+#include "shell/HomeServices.h"
 #include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
@@ -102,7 +102,7 @@ void Weapon::StartShoot() {
         Utils::SetShootWeapon();
         GuideHooks::HideGuides();
     }
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!weaponSocket) {
         WeaponSocketManager* manager = home ? home->socketManager : nullptr;
         if (manager) {
@@ -218,7 +218,7 @@ void Weapon::DismantleWeapon(bool isRefund) {
     if (shooting) {
         if (WeaponSocket* socket = weaponSocket.Get()) socket->PickWeapon();
         if (ShootWeapon* copy = shootWeapon.Get()) GetScene().Destroy(copy);
-    } else if (HomeController* home = HomeController::instance) {
+    } else if (HomeServices* home = HomeServices::instance) {
         home->ShowCoinEffect(WorldPosition());
     }
     GetScene().Destroy(this);

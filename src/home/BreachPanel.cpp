@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Label.h"
-#include "home/Breach.h"
+#include "store/Breach.h"
 #include "home/HomeController.h"
 
 BreachPanel::BreachPanel() : HomePanel("breach", {960, 1380}, "BREACH") {}

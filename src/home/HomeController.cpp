@@ -18,7 +18,7 @@
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Sprite.h"
-#include "home/ConfigController.h"
+#include "shell/ConfigController.h"
 #include "shell/AdController.h"
 #include "shell/ButtonVibrationToggle.h"
 #include "shell/DialogController.h"
@@ -52,7 +52,7 @@
 #include "firing/WeaponSocket.h"
 #include "guide/GuideManager.h"
 #include "firing/WallManager.h"
-#include "home/Breach.h"
+#include "store/Breach.h"
 #include "home/BreachPanel.h"
 #include "shell/SceneLoader.h"
 
@@ -66,6 +66,7 @@ HomeController::HomeController() : BaseController(SCENE_NAME, Music::Type::None)
 void HomeController::OnCreated() {
     BaseController::OnCreated();
     instance = this;
+    HomeServices::instance = this;
     // Before anything reads a stored time: a clock set back while the game
     // was closed must not reopen the boost or the bonus socket.
     clockGuard_.Check();
@@ -77,6 +78,7 @@ void HomeController::OnCreated() {
 
 void HomeController::OnDestroyed() {
     if (instance == this) instance = nullptr;
+    if (HomeServices::instance == this) HomeServices::instance = nullptr;
     CPrefStore::beforeSave = nullptr;
 }
 
@@ -781,6 +783,10 @@ void HomeController::CloseOffEarning() {
     PanelFeedback();
     if (offEarning) offEarning->SetActive(false);
     if (coinRain) coinRain->SetActive(false);
+}
+
+void HomeController::DoubleOfflineEarning() {
+    if (offEarning) offEarning->DoubleClick();
 }
 
 void HomeController::ShowReloadPanel(Weapon* weapon) {

@@ -3,7 +3,8 @@
 // the start-up order, the free crates, pause, resume and quit, buys and spawns
 // pieces, saves and restores the board, pays for time away and decides which
 // panel may be open when. Every other component reaches the rest of the game
-// through HomeController::instance.
+// through HomeController::instance; the features through HomeServices, the
+// part of it they may ask for.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "store/ClockGuard.h"
 #include "store/SaveObject.h"
 #include "store/WeaponTemplate.h"
+#include "shell/HomeServices.h"
 #include "shell/Multicast.h"
 
 namespace platform {
@@ -45,7 +47,7 @@ class TrimNumberText;
 class ButtonVibrationToggle;
 class BreachPanel;
 
-class HomeController : public BaseController {
+class HomeController : public BaseController, public HomeServices {
 public:
     static constexpr const char* SCENE_NAME = "Home";
     HomeController();
@@ -57,40 +59,25 @@ public:
     // Set up by the scene builder.
     std::function<platform::Object*(platform::Vec3 position)> coinEffectTemplate;
     std::function<platform::Object*(platform::Vec3 position)> fireworkEffectTemplate;
-    std::vector<WeaponTemplate> weaponTemplates;
-    MergingManager* mergingManager = nullptr;
-    WeaponSocketManager* socketManager = nullptr;
     CareerDialog* career = nullptr;
     ShopDialog* shop = nullptr;
     BreachPanel* breachPanel = nullptr;
     platform::Object* breachButton = nullptr;  // shown once the last wall has fallen
     RubyShop* rubyShop = nullptr;
     OfflineEarning* offEarning = nullptr;
-    SpeedX2Dialog* speedX2Dialog = nullptr;
     MergeWeapon* mergeWeapon = nullptr;
     LevelUpBonus* levelBonus = nullptr;
-    GuideManager* guideManager = nullptr;
-    ReloadPanel* reloadPanel = nullptr;
-    WheelOfFortune* wheelOfFortune = nullptr;
-    Helicopter* helicopter = nullptr;
-    HelicopterPanel* helicopterPanel = nullptr;
     UnlockSocketPanel* unlockSocketPanel = nullptr;
     platform::Sprite* buyButtonImage = nullptr;
     TrimNumberText* buyButtonPrice = nullptr;
-    platform::Object* deleteBin = nullptr;
     platform::Object* bottomUIPanel = nullptr;
     platform::Object* trahsBinPanel = nullptr;
-    platform::Object* emptyParent = nullptr;
-    platform::Object* coinRain = nullptr;
     ButtonVibrationToggle* vibrationToggle = nullptr;
 
     int offlineTresholdTime = 60;
     int offlineRate = 100;
     float trashBinAnimTime = 0.5f;
-    int speedX2Duration = 120;
-    int bonusSocketDuration = 120;
     int freeCrateTime = 15;
-    int helicopterCrateLevel = 2;
     bool freeCrateSpawned = false;
 
     // Every home-screen panel, for IsDialogShowed(); the scene builder adds them.
@@ -101,7 +88,7 @@ public:
     void Start() override;
     void OnDestroyed() override;
     void InitGame();
-    void StartFreeCrateSpawns();
+    void StartFreeCrateSpawns() override;
     void SpawnFreeCrate();
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -117,38 +104,39 @@ public:
     void CheckAndShowOfflineEarning();
 
     // Panels and effects.
-    bool IsDialogShowed() const;
+    bool IsDialogShowed() const override;
     // A panel, a dialog of the shell or a video is open.
     bool SomethingOpen() const;
     // The back key went down this frame on the bare home screen: nothing open.
     bool BackKeyForHome() const;
-    void ShowTrashBin();
-    void ShowBottomUI();
-    platform::Object* ShowCoinEffect(platform::Vec3 position);
-    void ShowFireworkEffect(platform::Vec3 position);
-    void ShowMergeNewWeapon(int fromIndex);
-    void CloseMergeWeapon();
-    void ShowLevelBonus(int newLevel);
+    void ShowTrashBin() override;
+    void ShowBottomUI() override;
+    platform::Object* ShowCoinEffect(platform::Vec3 position) override;
+    void ShowFireworkEffect(platform::Vec3 position) override;
+    void ShowMergeNewWeapon(int fromIndex) override;
+    void CloseMergeWeapon() override;
+    void ShowLevelBonus(int newLevel) override;
     // The firing line's panels.
-    void ShowReloadPanel(Weapon* weapon);
-    void HideReloadPanel();
-    void ShowUnlockSocketPanel();
-    void CloseUnlockSocketPanel();
+    void ShowReloadPanel(Weapon* weapon) override;
+    void HideReloadPanel() override;
+    void ShowUnlockSocketPanel() override;
+    void CloseUnlockSocketPanel() override;
     // The home buttons' panels.
     void ShowCareerDialog();
     void ShowShopDialog();
-    void ShowSpeedX2Dialog();
+    void ShowSpeedX2Dialog() override;
     void ShowWheelOfFortunePanel();
-    void ShowHelicopterPanel();
+    void ShowHelicopterPanel() override;
     void ShowRubyShop();
-    void CloseCareer();
-    void CloseShop();
-    void CloseSpeedUp();
-    void CloseWheelOfFortune();
-    void CloseHelicopterPanel();
+    void CloseCareer() override;
+    void CloseShop() override;
+    void CloseSpeedUp() override;
+    void CloseWheelOfFortune() override;
+    void CloseHelicopterPanel() override;
     void CloseRubyShop();
-    void CloseBonus();
+    void CloseBonus() override;
     void CloseOffEarning();
+    void DoubleOfflineEarning() override;
     // The breach: offered once the last wall has fallen.
     bool IsBreachOpen() const;
     void UpdateBreachButton();
@@ -160,17 +148,17 @@ public:
 
     // Buying and spawning.
     void OnBuyClick();
-    void CheckAndSpawnNewWeapon(int index, bool hasBox);
+    void CheckAndSpawnNewWeapon(int index, bool hasBox) override;
     Weapon* SpawnAWeapon(int weaponIndex, MergingPlace* mergePlace, bool scaleUp, int durability,
-                         WeaponSocket* socket);
+                         WeaponSocket* socket) override;
     MilitaryCrate* SpawnACrate(int weaponIndex, MergingPlace* mergePlace);
-    void SpawnBonusCrate(int index);
-    void UpdateBuyButtonWeapon();
+    void SpawnBonusCrate(int index) override;
+    void UpdateBuyButtonWeapon() override;
     void UpdatePrice();
 
     // The keys of the saved board and of the last good one before it.
-    static constexpr const char* BOARD_KEY = "saved_list_weapons";
-    static constexpr const char* BOARD_BACKUP_KEY = "saved_list_weapons_backup";
+    static constexpr const char* BOARD_KEY = SaveObject::KEY;
+    static constexpr const char* BOARD_BACKUP_KEY = SaveObject::BACKUP_KEY;
     static constexpr double LEVEL_BONUS_POLL = 0.5;
     // The board and the firing line as the saved record describes them.
     SaveObject CurrentBoard() const;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/HomePanel.h"
+#include "store/Breach.h"
 
 class TrimNumberText;
 namespace platform {
@@ -19,8 +20,8 @@ class Label;
 
 class OfflineEarning : public HomePanel {
   public:
-    static constexpr const char* PENDING_VALUE_KEY = "offline_pending_coin";
-    static constexpr const char* PENDING_DAMAGE_KEY = "offline_pending_damage";
+    static constexpr const char* PENDING_VALUE_KEY = Breach::OFFLINE_PENDING_VALUE_KEY;
+    static constexpr const char* PENDING_DAMAGE_KEY = Breach::OFFLINE_PENDING_DAMAGE_KEY;
     static constexpr const char* NOT_ENOUGH_RUBIES = "Not enough rubies!";
 
     OfflineEarning();

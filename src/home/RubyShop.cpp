@@ -5,7 +5,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "home/ConfigController.h"
+#include "shell/ConfigController.h"
 #include "home/HomeController.h"
 
 RubyShop::RubyShop() : HomePanel("ruby", {860, 900}, "FREE RUBIES") {}

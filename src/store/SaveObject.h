@@ -24,6 +24,10 @@ struct CrateObject {
 };
 
 struct SaveObject {
+    // The store's keys of the saved board and of the last good one before it.
+    static constexpr const char* KEY = "saved_list_weapons";
+    static constexpr const char* BACKUP_KEY = "saved_list_weapons_backup";
+
     std::vector<WeaponObject> weaponsList;
     std::vector<CrateObject> cratesList;
 

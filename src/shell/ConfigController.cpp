@@ -1,4 +1,4 @@
-#include "home/ConfigController.h"
+#include "shell/ConfigController.h"
 
 ConfigController* ConfigController::instance = nullptr;
 

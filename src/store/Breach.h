@@ -36,6 +36,9 @@ class Breach {
     // How often the last wall has fallen in this run: it is built again
     // after it falls, and the wall level stays on it.
     static constexpr const char* LAST_WALLS_KEY = "breach_last_walls";
+    // The offer of time away not yet claimed: a new run starts without it.
+    static constexpr const char* OFFLINE_PENDING_VALUE_KEY = "offline_pending_coin";
+    static constexpr const char* OFFLINE_PENDING_DAMAGE_KEY = "offline_pending_damage";
 
     static int GetMedals();
     // Breaches made so far (0 in the first run).

@@ -1,13 +1,11 @@
-#include "home/Breach.h"
+#include "store/Breach.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "economy/LevelUpBonus.h"
 #include "platform/ContentFile.h"
 #include "store/CPrefStore.h"
-#include "home/HomeController.h"
-#include "home/OfflineEarning.h"
+#include "store/SaveObject.h"
 #include "store/Utils.h"
 
 namespace {
@@ -21,10 +19,10 @@ constexpr const char* RUN_KEYS[] = {"wall_level",
                                     "unlocked_weapon",
                                     "unlocked_socket",
                                     "coin",
-                                    HomeController::BOARD_KEY,
-                                    HomeController::BOARD_BACKUP_KEY,
-                                    OfflineEarning::PENDING_VALUE_KEY,
-                                    OfflineEarning::PENDING_DAMAGE_KEY,
+                                    SaveObject::KEY,
+                                    SaveObject::BACKUP_KEY,
+                                    Breach::OFFLINE_PENDING_VALUE_KEY,
+                                    Breach::OFFLINE_PENDING_DAMAGE_KEY,
                                     Breach::LAST_WALLS_KEY};
 
 }  // namespace
