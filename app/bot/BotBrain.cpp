@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/Math.h"
-#include "session/Const.h"
+#include "store/Const.h"
 
 namespace {
 

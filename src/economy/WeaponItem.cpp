@@ -8,10 +8,10 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/MyButton.h"
 #include "shell/UiLook.h"
 
@@ -67,7 +67,7 @@ void WeaponItem::OnCreated() {
 }
 
 void WeaponItem::UpdateWeaponItem(bool visible, int index) {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     if (home && index >= 0 && index < static_cast<int>(home->weaponTemplates.size())) {
         const WeaponTemplate& t = home->weaponTemplates[static_cast<size_t>(index)];
         weapon->art = visible ? t.art : t.lockedArt;

@@ -15,9 +15,9 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "home/HomeController.h"
 #include "shell/Toast.h"
+#include "store/Utils.h"
 
 // What a test weapon shoots like.
 struct WeaponFigures {

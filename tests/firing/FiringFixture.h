@@ -7,7 +7,7 @@
 
 #include "common/GameFixture.h"
 #include "firing/ShootWeapon.h"
-#include "session/CUtils.h"
+#include "store/CUtils.h"
 
 class FiringFixture : public GameFixture {
   protected:
