@@ -98,7 +98,7 @@ class CPrefStore {
     static std::optional<double> ParseDouble(std::string_view text);
 
   private:
-    // The salts and the cipher cache live in the source file.
+    // The salts and the cipher cache live in PrefCipher.
     static inline bool _useRijndael = false;
     static inline int actionDepth_ = 0;
     static inline bool savePending_ = false;
