@@ -9,7 +9,6 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "store/CPrefStore.h"
-#include "store/Const.h"
 #include "shell/HomeServices.h"
 #include "store/Utils.h"
 #include "shell/MyButton.h"
@@ -73,7 +72,7 @@ void WeaponItem::UpdateWeaponItem(bool visible, int index) {
         weapon->art = visible ? t.art : t.lockedArt;
     }
     // The same rule by which the purchase itself pays.
-    rubyPriced_ = index > Const::INITIAL_COIN_LEVELS && index >= Const::RUBY_WEAPON_INDEX;
+    rubyPriced_ = !Utils::IsCoinPriced(index);
     const float cost = rubyPriced_ ? Utils::GetPriceRuby(index) : Utils::GetPrice(index);
     const int wallet = rubyPriced_ ? CurrencyController::RUBY : CurrencyController::COIN;
     currency->art = rubyPriced_ ? rubySprite : coinSprite;

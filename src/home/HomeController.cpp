@@ -838,7 +838,7 @@ bool HomeController::IsWeaponIndex(int index, const char* operation) const {
 
 void HomeController::CheckAndSpawnNewWeapon(int index, bool hasBox) {
     if (!IsWeaponIndex(index, "CheckAndSpawnNewWeapon")) return;
-    const bool coins = index <= Const::INITIAL_COIN_LEVELS || index < Const::RUBY_WEAPON_INDEX;
+    const bool coins = Utils::IsCoinPriced(index);
     const int currency = coins ? CurrencyController::COIN : CurrencyController::RUBY;
     const float price = coins ? Utils::GetPrice(index) : Utils::GetPriceRuby(index);
     const float balance = CurrencyController::GetBalance(currency);
