@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "session/Const.h"
-#include "session/HomePanel.h"
+#include "store/Const.h"
+#include "shell/HomePanel.h"
 
 namespace platform {
 class Label;

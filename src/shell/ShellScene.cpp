@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
-#include "session/GameConfig.h"
+#include "store/CPrefStore.h"
+#include "store/GameConfig.h"
 #include "shell/ButtonPause.h"
 #include "shell/ButtonVibrationToggle.h"
 #include "shell/DialogController.h"
