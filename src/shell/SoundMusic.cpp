@@ -82,35 +82,43 @@ class Track {
     explicit Track(const Style& style)
         : style(style),
           step(platform::SAMPLE_RATE * 15 / style.bpm),
-          length(step * STEPS_PER_BAR * BARS),
-          band(length / 2, 0.0f),
-          mix(length, 0.0f) {}
+          length(step * STEPS_PER_BAR * BARS) {}
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
 
-    // The pieces Step makes, one a call: the band bar by bar, the tune bar by
-    // bar, the echo, the final mix.
-    static constexpr int PIECES = PROGRESSION_BARS + BARS + 2;
+    // The pieces Step makes, one a call: each part of the band bar by bar,
+    // the tune bar by bar, the echo, the final mix.
+    static constexpr int BAND_PARTS = 4;
+    static constexpr int BAND_PIECES = PROGRESSION_BARS * BAND_PARTS;
+    static constexpr int PIECES = BAND_PIECES + BARS + 2;
 
     // Makes the next piece of the track; true once the track is made.
     bool Step() {
-        if (piece < PROGRESSION_BARS) {
+        if (mix.empty() && piece == 0) {
+            band.assign(length / 2, 0.0f);
+            mix.assign(length, 0.0f);
+        }
+        if (piece < BAND_PIECES) {
             // The band repeats with the progression, so it is rendered
             // (circularly) for eight bars and laid down twice; only the tune
             // runs the whole loop.
-            const int bar = piece;
+            const int bar = piece / BAND_PARTS;
             const Chord& chord = PROGRESSION[bar];
-            Drums(bar);
-            Bass(bar, chord);
-            Keys(bar, chord);
-            if (style.drive) Arpeggio(bar, chord);
-        } else if (piece < PROGRESSION_BARS + BARS) {
-            const int bar = piece - PROGRESSION_BARS;
+            switch (piece % BAND_PARTS) {
+                case 0: Drums(bar); break;
+                case 1: Bass(bar, chord); break;
+                case 2: Keys(bar, chord); break;
+                default:
+                    if (style.drive) Arpeggio(bar, chord);
+                    break;
+            }
+        } else if (piece < BAND_PIECES + BARS) {
+            const int bar = piece - BAND_PIECES;
             for (const MelodyNote& note : MELODY) {
                 if (note.bar != bar) continue;
                 Play(mix, Instrument::Lead, note.bar, note.start * 2, note.length * 2, note.midi, 0.42f);
             }
-        } else if (piece == PROGRESSION_BARS + BARS) {
+        } else if (piece == BAND_PIECES + BARS) {
             // A dotted-eighth echo on the tune fills the gaps between phrases.
             Echo(mix, 3 * step, 0.35f, 0.35f);
         } else if (piece == PIECES - 1) {
