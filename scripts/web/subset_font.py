@@ -33,6 +33,7 @@ def main():
     options.notdef_outline = True  # a missing character shows as a box, as on the desktop
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
+    options.drop_tables += ["FFTM"]  # FontForge's timestamps: nothing a renderer reads
     loaded = subset.load_font(font, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=characters(texts))

@@ -129,16 +129,24 @@ describe("on the desktop, with the mouse", () => {
   });
 });
 
-describe("on a phone, with touch", () => {
-  const profile = newProfile();
-  let browser, page;
+// The game open in a browser of its own for the tests of one describe: the
+// page is `game.page` once they run.
+function gameInBrowser(options) {
+  const game = { profile: newProfile() };
   before(async () => {
-    browser = await openBrowser(profile.dir, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                              hasTouch: true, isMobile: true });
-    page = browser.pages()[0] || await browser.newPage();
-    await openGame(page, server.url);
+    game.browser = await openBrowser(game.profile.dir, options);
+    game.page = game.browser.pages()[0] || await game.browser.newPage();
+    await openGame(game.page, server.url);
   });
-  after(async () => { await browser.close().catch(() => {}); profile.remove(); });
+  after(async () => { await game.browser.close().catch(() => {}); game.profile.remove(); });
+  return game;
+}
+
+describe("on a phone, with touch", () => {
+  const game = gameInBrowser({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true,
+                               isMobile: true });
+  let page;
+  before(() => { page = game.page; });
 
   test("the canvas is sharp: its pixels are the screen's", async () => {
     const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
@@ -171,14 +179,9 @@ describe("on a phone, with touch", () => {
 });
 
 describe("sound and storage, as a browser's own rules have them", () => {
-  const profile = newProfile();
-  let browser, page;
-  before(async () => {
-    browser = await openBrowser(profile.dir);
-    page = browser.pages()[0] || await browser.newPage();
-    await openGame(page, server.url);
-  });
-  after(async () => { await browser.close().catch(() => {}); profile.remove(); });
+  const game = gameInBrowser();
+  let page;
+  before(() => { page = game.page; });
 
   const soundState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode
     ? Module.SDL2.audioContext.state : "no sound device");
