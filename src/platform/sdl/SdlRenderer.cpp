@@ -299,8 +299,8 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
 
 bool SdlRenderer::MakeNewPictures(std::chrono::milliseconds budget) {
     const auto until = std::chrono::steady_clock::now() + budget;
-    for (const Command& c : frame_) {
-        if (c.kind != Command::Kind::Texture) continue;
+    for (const DrawCall& c : calls_.Current()) {
+        if (c.kind != DrawCall::Kind::Texture) continue;
         const auto pending = rasterising_.find(c.texture);
         if (pending == rasterising_.end()) continue;
         for (auto& part : pending->second.parts) {
