@@ -35,7 +35,7 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
 #include "economy/LevelUpBonus.h"
-#include "session/OfflineEarning.h"
+#include "home/OfflineEarning.h"
 #include "firing/ShootWeapon.h"
 #include "firing/WallManager.h"
 #include "firing/WeaponSocket.h"
@@ -43,10 +43,10 @@
 #include "firing/WeaponSocketManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "session/CPrefStore.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/CUtils.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 
 extern char** environ;
 

@@ -18,8 +18,8 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketManager.h"
 #include "platform/Log.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
+#include "store/CPrefStore.h"
+#include "home/HomeController.h"
 
 namespace {
 

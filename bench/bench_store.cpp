@@ -10,8 +10,8 @@
 #include "platform/Crypto.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "session/CPrefStore.h"
-#include "session/GameConfig.h"
+#include "store/CPrefStore.h"
+#include "store/GameConfig.h"
 
 namespace {
 

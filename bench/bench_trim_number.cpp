@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economy/TrimNumberText.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ DEB_PACKAGES=(
 
 # The web build and its browser tests (./test.sh, ./play.sh --web).
 WEB_PACKAGES=(
-  emscripten dpkg-dev tcl librsvg2-bin chromium nodejs python3
+  emscripten dpkg-dev tcl librsvg2-bin chromium nodejs python3 python3-fonttools
 )
 
 # The packages of one list, one a line.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Math.h"
-#include "session/Const.h"
+#include "store/Const.h"
 
 namespace {
 
@@ -168,79 +169,87 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
         attemptsPanel_ = panel;
         attempts_.clear();
     }
-    std::vector<Action> options;
-    // A video offer is taken first when videos are allowed; while the next
-    // video loads the player waits a moment, and an offer that keeps not
-    // working is left alone like any other button.
-    const std::string watch = panel + ".watch";
-    const bool videoTried = attempts_[watch] >= TRIES_PER_TARGET;
-    const auto video = [&](bool wanted, const char* why) {
-        if (!wanted || !watchVideos_ || videoTried) return false;
-        if (view.adState == "ready") {
-            options.push_back(Action::Tap(watch, why));
-            return false;
-        }
-        return view.adState == "loading" || view.adState == "idle";
-    };
-    bool waitForVideo = false;
-    if (panel == "offline") {
-        waitForVideo = video(true, "double the offline earnings with a video");
-        options.push_back(Action::Tap("offline.claim", "claim the offline earnings"));
-    } else if (panel == "bonus") {
-        options.push_back(Action::Tap("bonus.claim", "claim the level bonus"));
-    } else if (panel == "reveal") {
-        options.push_back(Action::Tap("reveal.close", "admire the new weapon"));
-    } else if (panel == "reload") {
-        return Reload(view);
-    } else if (panel == "unlock") {
-        waitForVideo = video(true, "open the bonus socket with a video");
-        options.push_back(Action::Tap("unlock.close", "no video for the bonus socket"));
-    } else if (panel == "speed") {
-        const bool guideWantsIt = view.guideHint == "speedUpGuide";
-        if (guideWantsIt && view.rubies >= Const::SPEED_BOOST_COST) {
-            options.push_back(Action::Tap("speed.buy", "the guide asks for the boost"));
-        }
-        waitForVideo = video(!view.boostRunning && view.speedVideosLeft > 0, "boost with a video");
-        if (!view.boostRunning && view.rubies >= Const::SPEED_BOOST_COST) {
-            options.push_back(Action::Tap("speed.buy", "buy the speed boost"));
-        }
-        options.push_back(Action::Tap("speed.close", "done with the boost"));
-        // The guide keeps the panel open until the boost is bought.
-        if (view.rubies >= Const::SPEED_BOOST_COST)
-            options.push_back(Action::Tap("speed.buy", "buy the boost"));
-    } else if (panel == "wheel") {
-        if (view.wheelTurning || view.gameTime < spinUntil_) {
-            return Action::Wait(0.5, false, "the wheel is turning");
-        }
-        if (view.guideHint == "wheelOfFortuneSpinGuide" && view.rubies >= Const::WHEEL_SPIN_COST) {
-            options.push_back(Action::Tap("wheel.spin", "the guide asks for a spin"));
-        }
-        waitForVideo = video(view.wheelVideosLeft > 0, "a free spin for a video");
-        if (WantsSpin(view)) options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
-        options.push_back(Action::Tap("wheel.close", "done with the wheel"));
-        if (view.rubies >= Const::WHEEL_SPIN_COST)
-            options.push_back(Action::Tap("wheel.spin", "spin the wheel"));
-    } else if (panel == "helicopter-offer") {
-        waitForVideo = video(true, "the helicopter's coins for a video");
-        options.push_back(Action::Tap("helicopter-offer.close", "no video for the helicopter"));
-    } else if (panel == "shop") {
-        return Shop(view);
-    } else if (panel == "breach") {
-        if (view.breachOpen && BreachPays(view)) {
-            options.push_back(Action::Tap("breach.go", "breach: start again with the medals"));
-        }
-        options.push_back(Action::Tap("breach.close", "not yet time to breach"));
-    } else if (panel == "ruby") {
-        waitForVideo = video(true, "free rubies for a video");
-        options.push_back(Action::Tap("ruby.close", "no video for rubies"));
-    } else {
-        options.push_back(Action::Tap(panel + ".close", "close " + panel));
-        options.push_back(Action::Tap(panel + ".claim", "claim"));
+    const bool videoTried = attempts_[panel + ".watch"] >= TRIES_PER_TARGET;
+    if (panel == "reload") return Reload(view);
+    if (panel == "shop") return Shop(view);
+    if (panel == "wheel" && (view.wheelTurning || view.gameTime < spinUntil_)) {
+        return Action::Wait(0.5, false, "the wheel is turning");
     }
-    if (waitForVideo) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
-    Action chosen = FirstUntried(panel, options);
+    Choices choices{panel, !watchVideos_ || videoTried};
+    ChoicesOn(view, choices);
+    if (choices.waitForVideo) return Action::Wait(VIDEO_LOAD_WAIT, false, "waiting for a video");
+    Action chosen = FirstUntried(panel, choices.options);
+    Count(view, panel, chosen);
+    return chosen;
+}
+
+// A video offer is taken first when videos are allowed; while the next
+// video loads the player waits a moment, and an offer that keeps not
+// working is left alone like any other button.
+void BotBrain::Choices::Video(const BotView& view, bool wanted, const char* why) {
+    if (!wanted || noVideo) return;
+    if (view.adState == "ready") {
+        options.push_back(Action::Tap(panel + ".watch", why));
+        return;
+    }
+    waitForVideo = view.adState == "loading" || view.adState == "idle";
+}
+
+void BotBrain::ChoicesOn(const BotView& view, Choices& c) {
+    const std::string& panel = c.panel;
+    if (panel == "offline") {
+        c.Video(view, true, "double the offline earnings with a video");
+        c.Tap("offline.claim", "claim the offline earnings");
+    } else if (panel == "bonus") {
+        c.Tap("bonus.claim", "claim the level bonus");
+    } else if (panel == "reveal") {
+        c.Tap("reveal.close", "admire the new weapon");
+    } else if (panel == "unlock") {
+        c.Video(view, true, "open the bonus socket with a video");
+        c.Tap("unlock.close", "no video for the bonus socket");
+    } else if (panel == "speed") {
+        SpeedChoices(view, c);
+    } else if (panel == "wheel") {
+        WheelChoices(view, c);
+    } else if (panel == "helicopter-offer") {
+        c.Video(view, true, "the helicopter's coins for a video");
+        c.Tap("helicopter-offer.close", "no video for the helicopter");
+    } else if (panel == "breach") {
+        if (view.breachOpen && BreachPays(view)) c.Tap("breach.go", "breach: start again with the medals");
+        c.Tap("breach.close", "not yet time to breach");
+    } else if (panel == "ruby") {
+        c.Video(view, true, "free rubies for a video");
+        c.Tap("ruby.close", "no video for rubies");
+    } else {
+        c.Tap(panel + ".close", "close " + panel);
+        c.Tap(panel + ".claim", "claim");
+    }
+}
+
+void BotBrain::SpeedChoices(const BotView& view, Choices& c) {
+    const bool guideWantsIt = view.guideHint == "speedUpGuide";
+    if (guideWantsIt && view.rubies >= Const::SPEED_BOOST_COST) c.Tap("speed.buy", "the guide asks for the boost");
+    c.Video(view, !view.boostRunning && view.speedVideosLeft > 0, "boost with a video");
+    if (!view.boostRunning && view.rubies >= Const::SPEED_BOOST_COST) c.Tap("speed.buy", "buy the speed boost");
+    c.Tap("speed.close", "done with the boost");
+    // The guide keeps the panel open until the boost is bought.
+    if (view.rubies >= Const::SPEED_BOOST_COST) c.Tap("speed.buy", "buy the boost");
+}
+
+void BotBrain::WheelChoices(const BotView& view, Choices& c) {
+    if (view.guideHint == "wheelOfFortuneSpinGuide" && view.rubies >= Const::WHEEL_SPIN_COST) {
+        c.Tap("wheel.spin", "the guide asks for a spin");
+    }
+    c.Video(view, view.wheelVideosLeft > 0, "a free spin for a video");
+    if (WantsSpin(view)) c.Tap("wheel.spin", "spin the wheel");
+    c.Tap("wheel.close", "done with the wheel");
+    if (view.rubies >= Const::WHEEL_SPIN_COST) c.Tap("wheel.spin", "spin the wheel");
+}
+
+// What the player's choice on a panel adds to the tally and to its waits.
+void BotBrain::Count(const BotView& view, const std::string& panel, const Action& chosen) {
     if (chosen.from == "breach.go") ++tally_.breaches;
-    if (chosen.from == watch) {
+    if (chosen.from == panel + ".watch") {
         ++tally_.videos;
         if (panel == "ruby") lastRubyVideo_ = view.gameTime;
         if (panel == "wheel") spinUntil_ = view.gameTime + SPIN_WAIT;
@@ -251,7 +260,6 @@ BotBrain::Action BotBrain::Panel(const BotView& view, const std::string& panel) 
         ++tally_.spinsBought;
         spinUntil_ = view.gameTime + SPIN_WAIT;
     }
-    return chosen;
 }
 
 BotBrain::Action BotBrain::Reload(const BotView& view) {
@@ -508,7 +516,16 @@ bool BotBrain::BreachPays(const BotView& view) {
 }
 
 BotBrain::Action BotBrain::Board(const BotView& view) {
-    const int levels = static_cast<int>(view.prices.size());
+    if (auto a = Tidy(view)) return *a;
+    if (auto a = Merge(view)) return *a;
+    if (auto a = FillTheLine(view)) return *a;
+    if (auto a = Spend(view)) return *a;
+    if (auto a = Explore(view)) return *a;
+    if (auto a = MakeRoom(view)) return *a;
+    return Action::Wait(1.0, true, "nothing worth doing");
+}
+
+std::optional<BotBrain::Action> BotBrain::Tidy(const BotView& view) {
     // A weapon left hanging by a panel goes back to its cell first.
     for (const BotView::Stray& stray : view.strays) {
         Action a = Action::Drag("", Cell(stray.cell), "put a stray weapon back");
@@ -523,7 +540,12 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
     if (view.breachOpen && view.IsVisible("breach") && BreachPays(view)) {
         return Action::Tap("breach", "the last wall has fallen: look at the breach");
     }
-    // Merges, the highest pair first.
+    return std::nullopt;
+}
+
+// The highest pair first.
+std::optional<BotBrain::Action> BotBrain::Merge(const BotView& view) {
+    const int levels = static_cast<int>(view.prices.size());
     int pairFrom = -1, pairTo = -1, pairLevel = 0;
     std::map<int, int> firstOfLevel;
     for (const BotView::Cell& c : view.cells) {
@@ -539,11 +561,13 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
             pairLevel = level;
         }
     }
-    if (pairFrom >= 0) {
-        ++tally_.merges;
-        return Action::Drag(Cell(pairFrom), Cell(pairTo), "merge two of level " + std::to_string(pairLevel));
-    }
-    // The firing line: full, with the best weapons the board can spare.
+    if (pairFrom < 0) return std::nullopt;
+    ++tally_.merges;
+    return Action::Drag(Cell(pairFrom), Cell(pairTo), "merge two of level " + std::to_string(pairLevel));
+}
+
+// The firing line: full, with the best weapons the board can spare.
+std::optional<BotBrain::Action> BotBrain::FillTheLine(const BotView& view) {
     const Spares spares = FindSpares(view);
     for (const BotView::Socket& s : view.sockets) {
         if (s.weapon && s.broken && view.IsVisible(Socket(s.index))) {
@@ -560,31 +584,34 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
         return Action::Drag(Cell(pick), Socket(s.index),
                             "fill a socket with level " + std::to_string(LevelAt(view, pick)));
     }
+    if (spares.best < 0) return std::nullopt;
     // A much better spare replaces the weakest gun.
-    if (spares.best >= 0) {
-        int weakest = -1, weakestLevel = 0;
-        for (const BotView::Socket& s : view.sockets) {
-            if (!s.weapon || s.broken || s.bonus || !view.IsVisible(Socket(s.index))) continue;
-            if (weakest < 0 || s.weapon->level < weakestLevel) {
-                weakest = s.index;
-                weakestLevel = s.weapon->level;
-            }
-        }
-        // Only a gun that fell far behind the board: the ones at the top
-        // of the board are on their way to the next level.
-        if (weakest >= 0 && weakestLevel < view.unlockedLevel - SPARE_BELOW_TOP - 1 &&
-            LevelAt(view, spares.best) >= weakestLevel + UPGRADE_STEP) {
-            reloadIntent_ = Intent::Upgrade;
-            reloadLevel_ = weakestLevel;
-            return Action::Tap(Socket(weakest), "make room for a better gun");
+    int weakest = -1, weakestLevel = 0;
+    for (const BotView::Socket& s : view.sockets) {
+        if (!s.weapon || s.broken || s.bonus || !view.IsVisible(Socket(s.index))) continue;
+        if (weakest < 0 || s.weapon->level < weakestLevel) {
+            weakest = s.index;
+            weakestLevel = s.weapon->level;
         }
     }
+    // Only a gun that fell far behind the board: the ones at the top
+    // of the board are on their way to the next level.
+    if (weakest >= 0 && weakestLevel < view.unlockedLevel - SPARE_BELOW_TOP - 1 &&
+        LevelAt(view, spares.best) >= weakestLevel + UPGRADE_STEP) {
+        reloadIntent_ = Intent::Upgrade;
+        reloadLevel_ = weakestLevel;
+        return Action::Tap(Socket(weakest), "make room for a better gun");
+    }
+    return std::nullopt;
+}
+
+// Coins where they go furthest, then rubies and videos.
+std::optional<BotBrain::Action> BotBrain::Spend(const BotView& view) {
     // A lone weapon whose partner the shop sells for coins: one purchase
     // merges it up, and often a whole ladder of lone weapons above it.
     if (view.EmptyCells() > 0 && view.IsVisible("shop")) {
         if (const int partner = PartnerToBuy(view); partner >= 0) return Action::Tap("shop", "buy a partner");
     }
-    // Buy where a coin goes furthest.
     if (view.EmptyCells() > 0 && view.IsVisible("buy")) {
         const Buy buy = CheapestCoinBuy(view);
         if (buy.index >= 0 && buy.price <= view.coins) {
@@ -599,22 +626,25 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
     // Rubies: a spin, or a boost while the guns fire.
     if (WantsSpin(view)) return Action::Tap("wheel", "rubies for a spin");
     if (WantsBoost(view)) return Action::Tap("speed", "boost the guns");
-    if (watchVideos_ && view.adState == "ready") {
-        if (view.wheelVideosLeft > 0 && view.IsVisible("wheel")) return Action::Tap("wheel", "a free spin");
-        for (const BotView::Socket& s : view.sockets) {
-            if (s.bonus && s.locked && view.IsVisible(Socket(s.index))) {
-                return Action::Tap(Socket(s.index), "open the bonus socket for a video");
-            }
-        }
-        if (view.helicopterTappable && view.IsVisible("helicopter")) {
-            return Action::Tap("helicopter", "the helicopter brings coins");
-        }
-        if (view.IsVisible("ruby") && view.gameTime - lastRubyVideo_ > RUBY_VIDEO_EVERY &&
-            view.rubies < Const::WHEEL_SPIN_COST) {
-            return Action::Tap("ruby", "free rubies");
+    if (!watchVideos_ || view.adState != "ready") return std::nullopt;
+    if (view.wheelVideosLeft > 0 && view.IsVisible("wheel")) return Action::Tap("wheel", "a free spin");
+    for (const BotView::Socket& s : view.sockets) {
+        if (s.bonus && s.locked && view.IsVisible(Socket(s.index))) {
+            return Action::Tap(Socket(s.index), "open the bonus socket for a video");
         }
     }
-    // New buttons are worth a look (the guide brings them out one by one).
+    if (view.helicopterTappable && view.IsVisible("helicopter")) {
+        return Action::Tap("helicopter", "the helicopter brings coins");
+    }
+    if (view.IsVisible("ruby") && view.gameTime - lastRubyVideo_ > RUBY_VIDEO_EVERY &&
+        view.rubies < Const::WHEEL_SPIN_COST) {
+        return Action::Tap("ruby", "free rubies");
+    }
+    return std::nullopt;
+}
+
+// New buttons are worth a look (the guide brings them out one by one).
+std::optional<BotBrain::Action> BotBrain::Explore(const BotView& view) {
     if (view.helicopterTappable && view.IsVisible("helicopter") && !explored_["helicopter"]) {
         explored_["helicopter"] = true;
         return Action::Tap("helicopter", "what does the helicopter bring?");
@@ -632,20 +662,23 @@ BotBrain::Action BotBrain::Board(const BotView& view) {
             return Action::Tap(button, std::string("a look at the new ") + button + " button");
         }
     }
-    // A full board with nothing to merge and nowhere to shoot: sell the
-    // weakest weapon for half its price to make room.
-    if (view.EmptyCells() == 0) {
-        int weakest = -1;
-        for (const BotView::Cell& c : view.cells) {
-            if (!c.piece || !Usable(*c.piece)) continue;
-            if (weakest < 0 || c.piece->level < view.cells[static_cast<size_t>(weakest)].piece->level) {
-                weakest = c.index;
-            }
-        }
-        if (weakest >= 0 && view.cells[static_cast<size_t>(weakest)].piece->level < view.HighestWeapon()) {
-            ++tally_.trashed;
-            return Action::Drag(Cell(weakest), "trash", "sell the weakest weapon to make room");
+    return std::nullopt;
+}
+
+// A full board with nothing to merge and nowhere to shoot: sell the
+// weakest weapon for half its price to make room.
+std::optional<BotBrain::Action> BotBrain::MakeRoom(const BotView& view) {
+    if (view.EmptyCells() > 0) return std::nullopt;
+    int weakest = -1;
+    for (const BotView::Cell& c : view.cells) {
+        if (!c.piece || !Usable(*c.piece)) continue;
+        if (weakest < 0 || c.piece->level < view.cells[static_cast<size_t>(weakest)].piece->level) {
+            weakest = c.index;
         }
     }
-    return Action::Wait(1.0, true, "nothing worth doing");
+    if (weakest < 0 || view.cells[static_cast<size_t>(weakest)].piece->level >= view.HighestWeapon()) {
+        return std::nullopt;
+    }
+    ++tally_.trashed;
+    return Action::Drag(Cell(weakest), "trash", "sell the weakest weapon to make room");
 }

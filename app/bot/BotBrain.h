@@ -7,8 +7,10 @@
 // is how it follows the guide). It keeps a little memory of its own (what it
 // tried, what it has seen), never the game's.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bot/BotView.h"
@@ -54,7 +56,27 @@ class BotBrain {
     Action Panel(const BotView& view, const std::string& panel);
     Action Reload(const BotView& view);
     Action Shop(const BotView& view);
+    // What a panel offers the player, best first.
+    struct Choices {
+        std::string panel;
+        bool noVideo = false;  // videos not allowed, or this panel's offer kept failing
+        std::vector<Action> options{};
+        bool waitForVideo = false;
+        void Tap(std::string target, std::string why) { options.push_back(Action::Tap(std::move(target), std::move(why))); }
+        void Video(const BotView& view, bool wanted, const char* why);
+    };
+    void ChoicesOn(const BotView& view, Choices& choices);
+    void SpeedChoices(const BotView& view, Choices& choices);
+    void WheelChoices(const BotView& view, Choices& choices);
+    void Count(const BotView& view, const std::string& panel, const Action& chosen);
+    // The board's moves, in the order they are looked for.
     Action Board(const BotView& view);
+    std::optional<Action> Tidy(const BotView& view);
+    std::optional<Action> Merge(const BotView& view);
+    std::optional<Action> FillTheLine(const BotView& view);
+    std::optional<Action> Spend(const BotView& view);
+    std::optional<Action> Explore(const BotView& view);
+    std::optional<Action> MakeRoom(const BotView& view);
     Action FollowHint(const BotView& view);
     Action ScrollTo(const BotView& view, int index);
     static std::string Row(int index);

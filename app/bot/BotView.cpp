@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/Camera.h"
-#include "session/Const.h"
+#include "store/Const.h"
 
 using nlohmann::json;
 

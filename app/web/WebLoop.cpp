@@ -11,7 +11,7 @@
 #include "platform/StateDump.h"
 #include "platform/web/WebPage.h"
 #include "platform/KeyValueStore.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

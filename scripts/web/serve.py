@@ -18,6 +18,13 @@ TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".data": "applic
 COMPRESSED = {}  # (path, mtime) -> gzip bytes
 
 
+def compressed(path, mtime, body):
+    key = (path, mtime)
+    if key not in COMPRESSED:
+        COMPRESSED[key] = gzip.compress(body, 6)
+    return COMPRESSED[key]
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -40,10 +47,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             body = f.read()
         gz = "gzip" in self.headers.get("Accept-Encoding", "")
         if gz:
-            key = (path, stat.st_mtime)
-            if key not in COMPRESSED:
-                COMPRESSED[key] = gzip.compress(body, 6)
-            body = COMPRESSED[key]
+            body = compressed(path, stat.st_mtime, body)
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
@@ -65,6 +69,13 @@ def main():
         server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     except OSError as e:
         sys.exit(f"cannot listen on 127.0.0.1:{args.port}: {e.strerror} (try --port N)")
+    # Compressed before the first visitor comes, as a static host keeps its
+    # files: the first download does not wait for it.
+    for name in os.listdir(args.site):
+        path = os.path.join(args.site, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                compressed(path, os.stat(path).st_mtime, f.read())
     print(f"Breachline: http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -8,10 +8,10 @@
 #include "board/MergingPlace.h"
 #include "board/Weapon.h"
 #include "platform/Scene.h"
-#include "session/ConfigController.h"
-#include "session/HomeController.h"
-#include "session/PlayerSettings.h"
-#include "session/Utils.h"
+#include "shell/ConfigController.h"
+#include "shell/HomeServices.h"
+#include "store/PlayerSettings.h"
+#include "store/Utils.h"
 #include "shell/Toast.h"
 #include "shell/UiButton.h"
 
@@ -52,11 +52,11 @@ nlohmann::json MergeAll::Describe() const {
 }
 
 std::vector<std::pair<Weapon*, Weapon*>> MergeAll::FreePairs(bool newLevels) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home || !home->mergingManager) return {};
     const int topLevel = static_cast<int>(home->weaponTemplates.size());
     // The weapon in the player's hand (dragged, or picked up to be placed) stays theirs.
-    const platform::Object* held = home->GetScene().PointerOwner();
+    const platform::Object* held = home->mergingManager->GetScene().PointerOwner();
     std::map<int, std::vector<Weapon*>> byLevel;
     for (MergingPlace* place : home->mergingManager->places) {
         Weapon* weapon = place->GetWeapon();
@@ -80,7 +80,7 @@ std::vector<std::pair<Weapon*, Weapon*>> MergeAll::FreePairs(bool newLevels) {
 }
 
 int MergeAll::MergeWave(bool newLevels) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home || !IsUnlocked() || home->IsDialogShowed()) return 0;
     const auto pairs = FreePairs(newLevels);
     // The merges run one after another in this call: each goes through the
@@ -91,7 +91,7 @@ int MergeAll::MergeWave(bool newLevels) {
 }
 
 bool MergeAll::AnyMerging() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home || !home->mergingManager) return false;
     return std::any_of(home->mergingManager->places.begin(), home->mergingManager->places.end(),
                        [](MergingPlace* place) {
@@ -101,7 +101,7 @@ bool MergeAll::AnyMerging() {
 }
 
 void MergeAll::OnMergeAllClick() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!IsUnlocked() || !home || home->IsDialogShowed()) return;
     if (MergeWave(true) > 0) {
         cascading_ = true;
@@ -130,7 +130,7 @@ void MergeAll::ShowUnlocked() {
 }
 
 void MergeAll::Update(float dt) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home) return;
     if (GetScene().KeyPressedThisFrame(KEY)) OnMergeAllClick();
     if (cascading_ && !AnyMerging()) cascading_ = !home->IsDialogShowed() && MergeWave(true) > 0;

@@ -6,7 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 
@@ -67,14 +67,14 @@ void MergeWeapon::OnCreated() {
 }
 
 void MergeWeapon::Update(float) {
-    if (GetScene().BackPressedThisFrame() && HomeController::instance)
-        HomeController::instance->CloseMergeWeapon();
+    if (GetScene().BackPressedThisFrame() && HomeServices::instance)
+        HomeServices::instance->CloseMergeWeapon();
 }
 
 void MergeWeapon::ShowMergeWeapon(int fromIndex) {
     if (Sound::instance) Sound::instance->Play(Sound::Others::MergeNew, 1);
     Haptics::Success();
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     const int levels = home ? static_cast<int>(home->weaponTemplates.size()) : 0;
     if (fromIndex < 0 || fromIndex + 1 >= levels) return;
     const WeaponTemplate& from = home->weaponTemplates[static_cast<size_t>(fromIndex)];

@@ -6,7 +6,7 @@
 #include "board/MilitaryCrate.h"
 #include "board/Weapon.h"
 #include "platform/Scene.h"
-#include "session/Utils.h"
+#include "store/Utils.h"
 
 void MergingManager::OnCreated() {
     GetScene().Dump().Add(*this, "cells", [this] {

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
@@ -36,7 +36,7 @@ void MilitaryCrate::SetUpCrate(int index, MergingPlace* place) {
     weaponIndex = index;
     mergePlace = place;
     const int levels =
-        HomeController::instance ? static_cast<int>(HomeController::instance->weaponTemplates.size()) : 0;
+        HomeServices::instance ? static_cast<int>(HomeServices::instance->weaponTemplates.size()) : 0;
     const int look = LookFor(index, static_cast<int>(crateSprites.size()), levels);
     if (spriteRenderer && !crateSprites.empty())
         spriteRenderer->art = crateSprites[static_cast<size_t>(look)];
@@ -55,11 +55,11 @@ void MilitaryCrate::StartAutoOpen() {
 }
 
 void MilitaryCrate::TryOpen() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (opened || (home && home->IsDialogShowed())) return;
     OpenCrate();
     Timer::Schedule(*this, OPEN_DELAY, [this] {
-        if (HomeController* h = HomeController::instance; h && mergePlace) {
+        if (HomeServices* h = HomeServices::instance; h && mergePlace) {
             h->SpawnAWeapon(weaponIndex, mergePlace, false, -1, nullptr);
         }
         GetScene().Destroy(this);
@@ -69,7 +69,7 @@ void MilitaryCrate::TryOpen() {
 void MilitaryCrate::OpenCrate() {
     opened = true;
     PlayOpen();
-    if (HomeController* home = HomeController::instance) {
+    if (HomeServices* home = HomeServices::instance) {
         home->ShowFireworkEffect(mergePlace ? mergePlace->WorldPosition() : WorldPosition());
     }
     Haptics::Medium();

@@ -13,11 +13,11 @@
 #include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/Breach.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/PlayerSettings.h"
-#include "session/Utils.h"
+#include "store/Breach.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/PlayerSettings.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
@@ -90,7 +90,7 @@ void Weapon::SetDrawOrder(int order) {
 // ---- Dragging ----------------------------------------------------------------
 
 bool Weapon::CanBeDragged() const {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     return !(home && home->IsDialogShowed()) && !isMerging && !shooting;
 }
 
@@ -119,7 +119,7 @@ void Weapon::Lift() {
         spriteRenderer->localPosition = {};
         spriteRenderer->localScale = {DRAG_LIFT, DRAG_LIFT, 1};
     }
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (home && home->mergingManager) home->mergingManager->CheckAvailableMatches(level, isBroken, this);
     if (!showTrashBin) {
         showTrashBin = true;
@@ -128,7 +128,7 @@ void Weapon::Lift() {
 }
 
 void Weapon::OnRelease(const platform::PointerEvent&) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (home && home->IsDialogShowed()) {
         // A panel came up under the drag: the piece goes back to its cell
         // rather than stay where the finger left it.
@@ -168,7 +168,7 @@ bool Weapon::PlacePickedAt(const platform::Object& target) {
     Weapon* held = picked.Get();
     if (!held) return false;
     picked.Reset();
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (held->isMerging || held->shooting || (home && home->IsDialogShowed())) {
         held->FinishRelease();
         return true;
@@ -180,7 +180,7 @@ bool Weapon::PlacePickedAt(const platform::Object& target) {
 }
 
 void Weapon::ReleaseOnBoard() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     MergingManager* grid = home ? home->mergingManager : nullptr;
     MergingPlace* cell = grid ? grid->GetNearestPlace(WorldPosition().XY()) : nullptr;
 
@@ -259,7 +259,7 @@ void Weapon::FinishRelease() {
     drawOverUi = false;
     if (spriteRenderer && !isMerging) spriteRenderer->localScale = {1, 1, 1};
     showTrashBin = false;
-    if (HomeController* home = HomeController::instance) {
+    if (HomeServices* home = HomeServices::instance) {
         home->ShowBottomUI();
         if (home->mergingManager) home->mergingManager->DisablePlaceHighlights();
     }
@@ -281,7 +281,7 @@ void Weapon::SnapInto(MergingPlace& cell) {
 // ---- Merging -----------------------------------------------------------------
 
 void Weapon::Merge(Weapon& other, MergingPlace& cell) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!Utils::IsGuideDone() && !Utils::GetMergedWeapon()) {
         Utils::SetMergedWeapon();
         GuideHooks::HideGuides();
@@ -302,7 +302,7 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
     const int nextIndex = level;  // the next level's template
     Timer::Schedule(*this, MERGE_DELAY,
                     [this, partner = platform::Handle<Weapon>(&other), place = &cell, nextIndex] {
-                        if (HomeController* h = HomeController::instance)
+                        if (HomeServices* h = HomeServices::instance)
                             h->SpawnAWeapon(nextIndex, place, true, -1, nullptr);
                         Haptics::Medium();
                         if (partner) GetScene().Destroy(partner.Get());
@@ -328,7 +328,7 @@ void Weapon::UnlockNewWeapon() {
     // The buy button follows the best weapon, a few levels behind it.
     const int lag = mergedLevel <= 5 ? 2 : (mergedLevel <= 12 ? 3 : 4);
     Utils::SetCurrentWeaponIndex(std::max(0, mergedLevel - lag));
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (home) home->ShowMergeNewWeapon(mergedLevel - 1);
     if (home) home->UpdateBuyButtonWeapon();
     Const::RUBY_WEAPON_INDEX = mergedLevel - 2;

@@ -6,7 +6,7 @@
 //
 // The board side (creation, dragging, the release rules, merging, the level
 // bookkeeping) lives in Weapon.cpp; the shooting side (firing, wear, the
-// per-second figures, reload and dismantling) lives in WeaponShooting.cpp.
+// per-second figures, reload and dismantling) lives in firing/WeaponShooting.cpp.
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -14,7 +14,7 @@
 #include "platform/Handle.h"
 #include "platform/Object.h"
 #include "shell/Multicast.h"
-#include "session/WeaponTemplate.h"
+#include "store/WeaponTemplate.h"
 
 namespace platform {
 class Sprite;
@@ -102,7 +102,7 @@ class Weapon : public platform::Object {
     void PlayAnimation(const std::string& state);
     void PlaySparkle();
 
-    // --- Shooting side (WeaponShooting.cpp) -------------------------------
+    // --- Shooting side (firing/WeaponShooting.cpp) ------------------------
     void StartShoot();
     void StartShootInSecond(float time);
     void ShootWall();

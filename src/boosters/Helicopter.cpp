@@ -6,9 +6,9 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Timer.h"
 #include "shell/UiLook.h"
 
@@ -94,7 +94,7 @@ void Helicopter::Update(float dt) {
 }
 
 void Helicopter::OnClick(const platform::PointerEvent&) {
-    if (IsTappable() && HomeController::instance) HomeController::instance->ShowHelicopterPanel();
+    if (IsTappable() && HomeServices::instance) HomeServices::instance->ShowHelicopterPanel();
 }
 
 void Helicopter::InvokeHelicopter(float time) {

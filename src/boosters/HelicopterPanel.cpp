@@ -9,9 +9,9 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/RewardedVideoButton.h"
 
 using platform::Color;
@@ -40,7 +40,7 @@ void HelicopterPanel::OnCreated() {
 }
 
 int HelicopterPanel::OfferWeaponIndex() {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     const int levels = home ? static_cast<int>(home->weaponTemplates.size()) : 0;
     if (levels == 0) return -1;
     return std::clamp(Dravik::Utils::GetCurrentWeaponIndex() + home->helicopterCrateLevel, 0, levels - 1);
@@ -49,7 +49,7 @@ int HelicopterPanel::OfferWeaponIndex() {
 float HelicopterPanel::Offer() {
     const int index = OfferWeaponIndex();
     if (index < 0) return 0;
-    const WeaponTemplate& t = HomeController::instance->weaponTemplates[static_cast<size_t>(index)];
+    const WeaponTemplate& t = HomeServices::instance->weaponTemplates[static_cast<size_t>(index)];
     return t.earnings * static_cast<float>(t.maxDurability);
 }
 
@@ -59,11 +59,11 @@ void HelicopterPanel::OnEnable() {
 }
 
 void HelicopterPanel::RequestClose() {
-    if (HomeController::instance) HomeController::instance->CloseHelicopterPanel();
+    if (HomeServices::instance) HomeServices::instance->CloseHelicopterPanel();
 }
 
 void HelicopterPanel::GiveReward() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home) return;
     const float coins = Offer();
     CurrencyController::CreditBalance(CurrencyController::COIN, coins);

@@ -5,7 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 
 using platform::Color;
 using platform::Vec2;
@@ -47,7 +47,7 @@ void SpeedButton::OnCreated() {
 void SpeedButton::UpdateButtonState(bool on) {
     ShowLook(on);
     if (platform::Object* coinRain =
-            HomeController::instance ? HomeController::instance->coinRain : nullptr) {
+            HomeServices::instance ? HomeServices::instance->coinRain : nullptr) {
         coinRain->SetActive(on);
     }
 }
@@ -86,5 +86,5 @@ void SpeedButton::Update(float dt) {
 }
 
 void SpeedButton::OnButtonClick() {
-    if (HomeController::instance) HomeController::instance->ShowSpeedX2Dialog();
+    if (HomeServices::instance) HomeServices::instance->ShowSpeedX2Dialog();
 }

@@ -12,10 +12,10 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/CUtils.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/RewardedVideoButton.h"
 #include "shell/Sound.h"
@@ -79,7 +79,7 @@ void SpeedX2Dialog::OnCreated() {
 }
 
 int SpeedX2Dialog::Duration() {
-    return HomeController::instance ? HomeController::instance->speedX2Duration : 120;
+    return HomeServices::instance ? HomeServices::instance->speedX2Duration : 120;
 }
 
 float SpeedX2Dialog::Remaining() {
@@ -101,7 +101,7 @@ void SpeedX2Dialog::FixedUpdate(float) {
 }
 
 void SpeedX2Dialog::RequestClose() {
-    if (HomeController::instance) HomeController::instance->CloseSpeedUp();
+    if (HomeServices::instance) HomeServices::instance->CloseSpeedUp();
 }
 
 void SpeedX2Dialog::BuySpeedX2() {

@@ -10,11 +10,10 @@
 #include "firing/ReloadPanel.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "session/CUtils.h"
-#include "session/ConfigController.h"
-#include "session/HomeController.h"
-#include "session/OfflineEarning.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "shell/ConfigController.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Toast.h"
 
 using Dravik::Utils;
@@ -23,7 +22,7 @@ namespace {
 void ShowToast(const std::string& message) {
     if (Toast::instance) Toast::instance->ShowMessage(message, 2);
 }
-WeaponSocketLocked* BonusSocket(HomeController& home) {
+WeaponSocketLocked* BonusSocket(HomeServices& home) {
     return home.socketManager ? home.socketManager->lockedSocket : nullptr;
 }
 }  // namespace
@@ -33,7 +32,7 @@ std::string VideoRewards::RubyMessage(int amount) {
 }
 
 int VideoRewards::WatchesLeft(AdRewardTypes type) const {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     if (!home) return 0;
     switch (type) {
         case AdRewardTypes::Speed:
@@ -54,7 +53,7 @@ int VideoRewards::SecondsSinceRequest() const {
 }
 
 void VideoRewards::GiveBackTime(int seconds) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home) return;
     if (Utils::IsSpeedX2() && home->speedX2Dialog) home->speedX2Dialog->EarnSpeedX2(seconds);
     if (Utils::IsSlotActive()) {
@@ -64,7 +63,7 @@ void VideoRewards::GiveBackTime(int seconds) {
 }
 
 void VideoRewards::GiveReward(AdRewardTypes type) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home) return;
     switch (type) {
         case AdRewardTypes::Ruby: {
@@ -88,7 +87,7 @@ void VideoRewards::GiveReward(AdRewardTypes type) {
             ShowToast("Weapon Reloaded!");
             break;
         case AdRewardTypes::OfflineEarning:
-            if (home->offEarning) home->offEarning->DoubleClick();
+            home->DoubleOfflineEarning();
             ShowToast("Offline Earning Doubled!");
             break;
         case AdRewardTypes::WheelOfFortune:

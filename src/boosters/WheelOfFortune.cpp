@@ -16,10 +16,10 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/RewardedVideoButton.h"
 #include "shell/Sound.h"
@@ -169,7 +169,7 @@ void WheelOfFortune::OnEnable() {
 }
 
 void WheelOfFortune::RequestClose() {
-    if (HomeController::instance) HomeController::instance->CloseWheelOfFortune();
+    if (HomeServices::instance) HomeServices::instance->CloseWheelOfFortune();
 }
 
 void WheelOfFortune::BuySpinWheel() {

@@ -5,12 +5,12 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 
 int WheelWedge::PrizeWeaponIndex() const {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     const int levels = home ? static_cast<int>(home->weaponTemplates.size()) : 0;
     if (levels == 0) return -1;
     return std::clamp(Dravik::Utils::GetCurrentWeaponIndex() + quantity, 0, levels - 1);
@@ -19,12 +19,12 @@ int WheelWedge::PrizeWeaponIndex() const {
 float WheelWedge::CoinPrize() const {
     const int index = PrizeWeaponIndex();
     if (index < 0) return 0;
-    const WeaponTemplate& t = HomeController::instance->weaponTemplates[static_cast<size_t>(index)];
+    const WeaponTemplate& t = HomeServices::instance->weaponTemplates[static_cast<size_t>(index)];
     return t.earnings * static_cast<float>(t.maxDurability);
 }
 
 void WheelWedge::CollectPrizes() const {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home) return;
     switch (wedgeType) {
         case WedgeTypes::Currency:

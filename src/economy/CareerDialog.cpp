@@ -11,10 +11,10 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/MyButton.h"
 #include "shell/TabBehaviour.h"
 
@@ -83,7 +83,7 @@ void CareerDialog::Build() {
     upgrades->SetActive(false);
 
     AddCloseButton([] {
-        if (HomeController::instance) HomeController::instance->CloseCareer();
+        if (HomeServices::instance) HomeServices::instance->CloseCareer();
     });
 }
 
@@ -112,7 +112,7 @@ void CareerDialog::OnDisable() {
 }
 
 void CareerDialog::OnBackKey() {
-    if (HomeController::instance) HomeController::instance->CloseCareer();
+    if (HomeServices::instance) HomeServices::instance->CloseCareer();
 }
 
 nlohmann::json CareerDialog::Describe() const {

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "session/HomePanel.h"
+#include "shell/HomePanel.h"
 
 class TabBehaviour;
 class StatsInfo;

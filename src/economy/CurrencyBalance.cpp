@@ -3,7 +3,7 @@
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 void CurrencyBalance::OnCreated() {
     CurrencyController::onBalanceChanged.Add(*this, [this](int index) { OnBalanceChanged(index); });

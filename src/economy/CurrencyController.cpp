@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

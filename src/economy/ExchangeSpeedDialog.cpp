@@ -7,7 +7,7 @@
 #include "economy/AmountInputField.h"
 #include "economy/CurrencyController.h"
 #include "platform/Label.h"
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
@@ -63,5 +63,5 @@ void ExchangeSpeedDialog::ExchangeClick() {
     CurrencyController::CreditBalance(CurrencyController::SPEED, static_cast<float>(amount));
     if (Sound::instance) Sound::instance->PlayButton();
     Haptics::Selection();
-    if (HomeController::instance) HomeController::instance->CloseCareer();
+    if (HomeServices::instance) HomeServices::instance->CloseCareer();
 }

@@ -19,10 +19,10 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/StoredRanges.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "shell/HomeServices.h"
+#include "store/StoredRanges.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 
@@ -128,7 +128,7 @@ void LevelUpBonus::ShowLevelUpBonus(int newLevel) {
 
 void LevelUpBonus::ClaimClick() {
     if (!IsActive() || shownLevel_ == 0) return;  // one claim per offer
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!Utils::IsGuideDone()) {
         GuideHooks::HideGuides();
         GuideHooks::UpdateAfter(1.f);

@@ -12,7 +12,7 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 #include "shell/UiLook.h"
 
 using platform::Color;

@@ -6,9 +6,9 @@
 #include "economy/WeaponItem.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
@@ -42,12 +42,12 @@ void ShopDialog::Build() {
     AddLabel(card, "hint", "Bought weapons come in crates that open when you leave", 34,
              {0, LIST_BOTTOM - 45, 0}, MutedColor());
     AddCloseButton([] {
-        if (HomeController::instance) HomeController::instance->CloseShop();
+        if (HomeServices::instance) HomeServices::instance->CloseShop();
     });
 }
 
 void ShopDialog::OnBackKey() {
-    if (HomeController::instance) HomeController::instance->CloseShop();
+    if (HomeServices::instance) HomeServices::instance->CloseShop();
 }
 
 void ShopDialog::ShowDialog() {
@@ -56,7 +56,7 @@ void ShopDialog::ShowDialog() {
 }
 
 void ShopDialog::BuildRows() {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     if (home) weapons = home->weaponTemplates;
     Const::RUBY_WEAPON_INDEX = Utils::GetUnlockedWeaponLevel() - 3;
     auto& scene = GetScene();
@@ -105,7 +105,7 @@ void ShopDialog::UpdateWeaponItemStats(int i, int unlocked) {
 void ShopDialog::BuyWeaponClick(int index) {
     if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
     Haptics::Medium();
-    if (HomeController::instance) HomeController::instance->CheckAndSpawnNewWeapon(index, true);
+    if (HomeServices::instance) HomeServices::instance->CheckAndSpawnNewWeapon(index, true);
     UpdateAllWeaponItems();
 }
 

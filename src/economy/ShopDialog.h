@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "session/HomePanel.h"
-#include "session/WeaponTemplate.h"
+#include "shell/HomePanel.h"
+#include "store/WeaponTemplate.h"
 
 class WeaponItem;
 

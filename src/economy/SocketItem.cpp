@@ -8,9 +8,9 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
@@ -86,8 +86,8 @@ void SocketItem::BuyClick() {
     Utils::SetUnlockedSocketLevel(Level());
     CurrencyController::DebitBalance(CurrencyController::SPEED, static_cast<float>(cost));
     // The firing line's displays carry the multiplier: show the new one at once.
-    if (HomeController::instance && HomeController::instance->socketManager) {
-        HomeController::instance->socketManager->UpdatePerSecTexts();
+    if (HomeServices::instance && HomeServices::instance->socketManager) {
+        HomeServices::instance->socketManager->UpdatePerSecTexts();
     }
     Refresh();
 }

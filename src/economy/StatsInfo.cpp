@@ -11,10 +11,10 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/Breach.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/Breach.h"
+#include "store/CPrefStore.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;
@@ -48,14 +48,14 @@ void StatsInfo::OnCreated() {
 }
 
 float StatsInfo::EarningPerSecond() {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     const float raw = home && home->socketManager ? home->socketManager->EarningPerSec() : 0.f;
     const float boost = Utils::IsSpeedX2() ? 2.f : 1.f;
     return boost * WeaponSocketManager::SocketMultiplier() * raw;
 }
 
 void StatsInfo::UpdateInfo() {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     const int best = Utils::GetUnlockedWeaponLevel() - 1;
     if (home && best >= 0 && best < static_cast<int>(home->weaponTemplates.size())) {
         unlockedWeapon->art = home->weaponTemplates[static_cast<size_t>(best)].art;

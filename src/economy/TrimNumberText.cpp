@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/FloatChars.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/Label.h"
-#include "session/PlayerSettings.h"
+#include "store/PlayerSettings.h"
 
 class TrimNumberText : public platform::Label {
   public:

@@ -8,10 +8,9 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/MyButton.h"
 #include "shell/UiLook.h"
 
@@ -67,13 +66,13 @@ void WeaponItem::OnCreated() {
 }
 
 void WeaponItem::UpdateWeaponItem(bool visible, int index) {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     if (home && index >= 0 && index < static_cast<int>(home->weaponTemplates.size())) {
         const WeaponTemplate& t = home->weaponTemplates[static_cast<size_t>(index)];
         weapon->art = visible ? t.art : t.lockedArt;
     }
     // The same rule by which the purchase itself pays.
-    rubyPriced_ = index > Const::INITIAL_COIN_LEVELS && index >= Const::RUBY_WEAPON_INDEX;
+    rubyPriced_ = !Utils::IsCoinPriced(index);
     const float cost = rubyPriced_ ? Utils::GetPriceRuby(index) : Utils::GetPrice(index);
     const int wallet = rubyPriced_ ? CurrencyController::RUBY : CurrencyController::COIN;
     currency->art = rubyPriced_ ? rubySprite : coinSprite;

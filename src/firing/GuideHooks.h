@@ -7,20 +7,20 @@
 #include "guide/GuideManager.h"
 #define BL_FIRING_HAS_GUIDE 1
 #endif
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 
 namespace GuideHooks {
 
 inline void HideGuides() {
 #ifdef BL_FIRING_HAS_GUIDE
-    if (HomeController* home = HomeController::instance; home && home->guideManager)
+    if (HomeServices* home = HomeServices::instance; home && home->guideManager)
         home->guideManager->HideGuides();
 #endif
 }
 
 inline void UpdateAfter([[maybe_unused]] float delay) {
 #ifdef BL_FIRING_HAS_GUIDE
-    if (HomeController* home = HomeController::instance; home && home->guideManager) {
+    if (HomeServices* home = HomeServices::instance; home && home->guideManager) {
         home->guideManager->UpdateAfter(delay);
     }
 #endif

@@ -13,9 +13,9 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/Const.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/Const.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Animator.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
@@ -43,8 +43,8 @@ Color BarColour(float pct) {
     return Color::Rgb(0xe8483b);
 }
 
-HomeController* Home() {
-    return HomeController::instance;
+HomeServices* Home() {
+    return HomeServices::instance;
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void ReloadPanel::OnCreated() {
                                          UiButton::Look::IconOnly("icon_close", Color{1, 1, 1, 0}));
     closeButton->localPosition = {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40, 0};
     closeButton->onClick.Add(*this, [] {
-        if (HomeController* home = Home()) home->HideReloadPanel();
+        if (HomeServices* home = Home()) home->HideReloadPanel();
     });
 
     UiLook::SetLayerOrder(*this, DRAW_ORDER);
@@ -167,7 +167,7 @@ void ReloadPanel::BuyReload() {
 
 void ReloadPanel::WatchReload() {
     if (Weapon* weapon = socketWeapon.Get()) weapon->ReloadWeapon();
-    if (HomeController* home = Home()) home->HideReloadPanel();
+    if (HomeServices* home = Home()) home->HideReloadPanel();
 }
 
 void ReloadPanel::DestroyWeapon() {
@@ -175,14 +175,14 @@ void ReloadPanel::DestroyWeapon() {
     Haptics::Selection();
     if (Weapon* weapon = socketWeapon.Get()) weapon->DismantleWeapon(false);
     socketWeapon.Reset();
-    if (HomeController* home = Home()) home->HideReloadPanel();
+    if (HomeServices* home = Home()) home->HideReloadPanel();
 }
 
 // ---- Every frame ----------------------------------------------------------------------
 
 void ReloadPanel::Update(float) {
     if (GetScene().BackPressedThisFrame()) {
-        if (HomeController* home = Home()) home->HideReloadPanel();
+        if (HomeServices* home = Home()) home->HideReloadPanel();
         return;
     }
     Refresh();

@@ -10,7 +10,7 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "session/Utils.h"
+#include "store/Utils.h"
 #include "shell/Sound.h"
 #include "shell/UiLook.h"
 

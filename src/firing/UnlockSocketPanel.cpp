@@ -7,7 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 #include "shell/Animator.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"
@@ -67,7 +67,7 @@ void UnlockSocketPanel::OnCreated() {
                                          UiButton::Look::IconOnly("icon_close", Color{1, 1, 1, 0}));
     closeButton->localPosition = {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40, 0};
     closeButton->onClick.Add(*this, [] {
-        if (HomeController* home = HomeController::instance) home->CloseUnlockSocketPanel();
+        if (HomeServices* home = HomeServices::instance) home->CloseUnlockSocketPanel();
     });
 
     UiLook::SetLayerOrder(*this, DRAW_ORDER);
@@ -75,7 +75,7 @@ void UnlockSocketPanel::OnCreated() {
 }
 
 void UnlockSocketPanel::Show() {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     const int seconds = home ? home->bonusSocketDuration : 0;
     if (durationText)
         durationText->text = fmt::format("Open it for {} with a video.", DurationWords(seconds));
@@ -85,5 +85,5 @@ void UnlockSocketPanel::Show() {
 
 void UnlockSocketPanel::Update(float) {
     if (!GetScene().BackPressedThisFrame()) return;
-    if (HomeController* home = HomeController::instance) home->CloseUnlockSocketPanel();
+    if (HomeServices* home = HomeServices::instance) home->CloseUnlockSocketPanel();
 }

@@ -13,9 +13,9 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/SpriteManager.h"
 #include "shell/Timer.h"
 
@@ -170,7 +170,7 @@ void WallManager::OnWallEntered() {
 
 void WallManager::LevelUp() {
     const int stored = Utils::GetWallLevel();
-    if (HomeController* home = HomeController::instance) home->ShowLevelBonus(stored + 1);
+    if (HomeServices* home = HomeServices::instance) home->ShowLevelBonus(stored + 1);
     Utils::SetWallLevel(stored + 1);
     onWallBroken.Raise();
 }

@@ -6,7 +6,7 @@
 
 #include "board/Weapon.h"
 #include "firing/WeaponSocketManager.h"
-#include "session/HomeController.h"
+#include "shell/HomeServices.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ WeaponSocket::WeaponSocket(int index, std::string regularArt, std::string broken
 }
 
 WeaponSocketManager* WeaponSocket::Manager() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     return home ? home->socketManager : nullptr;
 }
 
@@ -77,7 +77,7 @@ void WeaponSocket::ShowShotAnimation() {
     platform::Vec3 at = WorldPosition() + RandomInsideUnitSphere();
     at.y += BURST_RISE;
     at.z = 0;
-    if (HomeController* home = HomeController::instance) home->ShowCoinEffect(at);
+    if (HomeServices* home = HomeServices::instance) home->ShowCoinEffect(at);
 }
 
 // ---- Taps ----------------------------------------------------------------------
@@ -87,7 +87,7 @@ bool WeaponSocket::OnPress(const platform::PointerEvent&) {
 }
 
 void WeaponSocket::OnClick(const platform::PointerEvent&) {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (!home || home->IsDialogShowed()) return;
     if (Weapon::PlacePickedAt(*this)) return;
     OnTapped();
@@ -95,7 +95,7 @@ void WeaponSocket::OnClick(const platform::PointerEvent&) {
 
 void WeaponSocket::OnTapped() {
     if (IsLocked() || IsEmpty()) return;
-    HomeController::instance->ShowReloadPanel(socketWeapon.Get());
+    HomeServices::instance->ShowReloadPanel(socketWeapon.Get());
 }
 
 // ---- State dump ----------------------------------------------------------------

@@ -12,9 +12,9 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Toast.h"
 
@@ -45,7 +45,7 @@ void WeaponSocketLocked::ExtendOpenTime(float duration) {
 }
 
 void WeaponSocketLocked::UnlockSocket() {
-    const HomeController* home = HomeController::instance;
+    const HomeServices* home = HomeServices::instance;
     ExtendOpenTime(static_cast<float>(home ? home->bonusSocketDuration : 0));
     unlocked = true;
     art = regular;
@@ -130,7 +130,7 @@ void WeaponSocketLocked::PickWeapon() {
 // ---- Taps ----------------------------------------------------------------------------
 
 void WeaponSocketLocked::OnTapped() {
-    HomeController* home = HomeController::instance;
+    HomeServices* home = HomeServices::instance;
     if (IsLocked() && IsEmpty()) {
         if (Utils::IsGuideDone() || Utils::GetLockedSocket()) {
             home->ShowUnlockSocketPanel();

@@ -7,9 +7,9 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 #include "shell/Music.h"
 
 using Dravik::Utils;

@@ -14,8 +14,8 @@
 #include "firing/WeaponSocketManager.h"
 #include "guide/GuideHint.h"
 #include "platform/Scene.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "shell/HomeServices.h"
+#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/UiButton.h"
@@ -25,8 +25,8 @@ using Step = GuideManager::Step;
 
 namespace {
 
-HomeController* Home() {
-    return HomeController::instance;
+HomeServices* Home() {
+    return HomeServices::instance;
 }
 
 // A weapon on the board that the player can pick up now.
@@ -40,7 +40,7 @@ GuideHint::Aim Point(const platform::Object* target) {
 
 // Two weapons of one level that can merge: from the first to the second.
 GuideHint::Aim MergePair() {
-    const HomeController* home = Home();
+    const HomeServices* home = Home();
     if (!home || !home->mergingManager) return {};
     const auto& cells = home->mergingManager->places;
     const int top = static_cast<int>(home->weaponTemplates.size());
@@ -57,7 +57,7 @@ GuideHint::Aim MergePair() {
 
 // The strongest weapon on the board into the first socket that would take it.
 GuideHint::Aim DropIntoSocket() {
-    const HomeController* home = Home();
+    const HomeServices* home = Home();
     if (!home || !home->mergingManager || !home->socketManager) return {};
     const MergingPlace* from = nullptr;
     int best = 0;
@@ -78,7 +78,7 @@ GuideHint::Aim DropIntoSocket() {
 // The socket whose weapon wore out; before that, any socket with a weapon in it
 // (a tap there opens the reload panel all the same).
 GuideHint::Aim WornSocket() {
-    const HomeController* home = Home();
+    const HomeServices* home = Home();
     if (!home || !home->socketManager) return {};
     const auto& sockets = home->socketManager->socketList;
     for (const WeaponSocket* socket : sockets) {
@@ -126,7 +126,7 @@ void GuideManager::BuildHints() {
         {&socketGuide, "socketGuide", "Tap the socket to reload", [] { return WornSocket(); }},
         {&reloadGuide, "reloadGuide", "Reload the weapon",
          [] {
-             const HomeController* home = Home();
+             const HomeServices* home = Home();
              return Point(home && home->reloadPanel ? home->reloadPanel->payButton : nullptr);
          }},
         {&lockedSocketGuide, "lockedSocketGuide", "Tap to open the bonus socket",
@@ -136,20 +136,20 @@ void GuideManager::BuildHints() {
          [this] { return Point(speedButton); }},
         {&speedUpGuide, "speedUpGuide", "Buy the speed boost",
          [] {
-             const HomeController* home = Home();
+             const HomeServices* home = Home();
              return Point(home && home->speedX2Dialog ? home->speedX2Dialog->buyButton : nullptr);
          }},
         {&helicopterGuide, "helicopterGuide", "Tap the helicopter",
          [] {
              // Its picture is only there while it flies over the screen.
-             const HomeController* home = Home();
+             const HomeServices* home = Home();
              return Point(home && home->helicopter ? home->helicopter->image : nullptr);
          }},
         {&wheelOfFortuneGuide, "wheelOfFortuneGuide", "Open the wheel of fortune",
          [this] { return Point(wheelOfFortuneButton); }},
         {&wheelOfFortuneSpinGuide, "wheelOfFortuneSpinGuide", "Spin the wheel",
          [] {
-             const HomeController* home = Home();
+             const HomeServices* home = Home();
              return Point(home && home->wheelOfFortune ? home->wheelOfFortune->spinButton : nullptr);
          }},
     };
@@ -324,7 +324,7 @@ void GuideManager::Evaluate() {
         if (GuideHint* hint = hints[static_cast<size_t>(current)]) hint->SetActive(true);
         if (reloadPanel && step >= Step::TapSocket) reloadPanel->color.a = 1;
         if (step == Step::Reload) {
-            if (HomeController* home = Home()) home->StartFreeCrateSpawns();
+            if (HomeServices* home = Home()) home->StartFreeCrateSpawns();
         }
         for (const auto& [control, from] : Controls()) {
             if (control && step >= from) control->SetActive(true);

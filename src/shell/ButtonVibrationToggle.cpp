@@ -1,6 +1,6 @@
 #include "shell/ButtonVibrationToggle.h"
 
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 #include "shell/Haptics.h"
 
 ButtonVibrationToggle::ButtonVibrationToggle(std::string name, platform::Vec2 size)

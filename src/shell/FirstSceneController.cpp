@@ -1,7 +1,7 @@
 #include "shell/FirstSceneController.h"
 
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 #include "shell/DialogController.h"
 
 FirstSceneController* FirstSceneController::instance = nullptr;

@@ -1,7 +1,7 @@
 #include "shell/GotoScene.h"
 
 #include "platform/Scene.h"
-#include "session/CUtils.h"
+#include "store/CUtils.h"
 #include "shell/FirstSceneController.h"
 
 void GotoScene::LoadScene() {

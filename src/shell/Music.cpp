@@ -5,7 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 Music* Music::instance = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 std::string RateAction::UrlEncode(const std::string& text) {
     static constexpr char HEX[] = "0123456789ABCDEF";

@@ -3,7 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "session/CUtils.h"
+#include "store/CUtils.h"
 #include "shell/GTil.h"
 #include "shell/SceneLoader.h"
 #include "shell/Timer.h"

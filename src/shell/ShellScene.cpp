@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
-#include "session/GameConfig.h"
+#include "store/CPrefStore.h"
+#include "store/GameConfig.h"
 #include "shell/ButtonPause.h"
 #include "shell/ButtonVibrationToggle.h"
 #include "shell/DialogController.h"
@@ -23,6 +23,7 @@
 #include "shell/ShowRateDialog.h"
 #include "shell/Sound.h"
 #include "shell/SoundBank.h"
+#include "shell/SoundMusic.h"
 #include "shell/Toast.h"
 #include "shell/UiLook.h"
 #include "shell/YesNoDialog.h"
@@ -35,27 +36,58 @@ DialogController::Factory Make() {
         [](DialogController& controller) -> Dialog* { return controller.GetScene().Create<T>(&controller); };
 }
 
-using MusicClips = std::shared_future<std::vector<platform::SoundClip>>;
+// The music, started by the first scene that has an audio to play it and
+// kept for the run. On the desktop it is made on a thread of its own; a page
+// has one thread, so there it is made a few milliseconds a frame.
+class MusicTracks {
+  public:
+    static MusicTracks& Get() {
+        static MusicTracks tracks;
+        return tracks;
+    }
 
-// Started by the first scene that has an audio to play it, kept for the run.
-const MusicClips& MusicTracks() {
-    static const MusicClips music = [] {
+    // Lets the making go on for a moment; true once the music is made.
+    bool Ready() {
 #ifdef __EMSCRIPTEN__
-        // Without threads an async launch never runs at all.
-        return std::async(std::launch::deferred, &SoundBank::BuildMusic).share();
-#endif
-        try {
-            return std::async(std::launch::async, &SoundBank::BuildMusic).share();
-        } catch (const std::system_error&) {
-            return std::async(std::launch::deferred, &SoundBank::BuildMusic).share();  // no thread to be had
+        if (!made_) {
+            const auto until = std::chrono::steady_clock::now() + SLICE;
+            while (!maker_.Step())
+                if (std::chrono::steady_clock::now() >= until) return false;
+            clips_ = maker_.Take();
+            made_ = true;
         }
-    }();
-    return music;
-}
+        return true;
+#else
+        return future_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+#endif
+    }
 
-bool IsReady(const MusicClips& music) {
-    return music.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
-}
+    // Once Ready.
+    const std::vector<platform::SoundClip>& Clips() {
+#ifdef __EMSCRIPTEN__
+        return clips_;
+#else
+        return future_.get();
+#endif
+    }
+
+  private:
+#ifdef __EMSCRIPTEN__
+    static constexpr std::chrono::milliseconds SLICE{3};
+    SoundMusic::Maker maker_;
+    std::vector<platform::SoundClip> clips_;
+    bool made_ = false;
+#else
+    MusicTracks() {
+        try {
+            future_ = std::async(std::launch::async, &SoundBank::BuildMusic).share();
+        } catch (const std::system_error&) {
+            future_ = std::async(std::launch::deferred, &SoundBank::BuildMusic).share();  // no thread to be had
+        }
+    }
+    std::shared_future<std::vector<platform::SoundClip>> future_;
+#endif
+};
 
 // Hands the music to the scene's audio as soon as it has been made. Until
 // then the tracks are short silences, so the music can be started (and keeps
@@ -64,10 +96,10 @@ bool IsReady(const MusicClips& music) {
 class MusicDelivery : public platform::Object {
   public:
     void Update(float) override {
-        const MusicClips& music = MusicTracks();
-        if (!IsReady(music)) return;
+        MusicTracks& music = MusicTracks::Get();
+        if (!music.Ready()) return;
         if (platform::Backend* backend = GetScene().GetBackend(); backend && backend->audio) {
-            for (const platform::SoundClip& clip : music.get()) backend->audio->AddClip(clip);
+            for (const platform::SoundClip& clip : music.Clips()) backend->audio->AddClip(clip);
         }
         GetScene().Destroy(this);
     }
@@ -81,9 +113,9 @@ void LoadClips(platform::Scene& scene, platform::Audio& audio) {
         return;
     }
     for (const platform::SoundClip& clip : ShellScene::Effects()) audio.AddClip(clip);
-    const MusicClips& music = MusicTracks();
-    if (IsReady(music)) {
-        for (const platform::SoundClip& clip : music.get()) audio.AddClip(clip);
+    MusicTracks& music = MusicTracks::Get();
+    if (music.Ready()) {
+        for (const platform::SoundClip& clip : music.Clips()) audio.AddClip(clip);
         return;
     }
     constexpr size_t SILENCE = platform::SAMPLE_RATE / 10;

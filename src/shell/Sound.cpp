@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 Sound* Sound::instance = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include "platform/Scene.h"
 #include "platform/VideoPlayer.h"
-#include "session/CUtils.h"
+#include "store/CUtils.h"
 #include "shell/Timer.h"
 
 // Enabling runs inside the object's creation, before the scene has filled in

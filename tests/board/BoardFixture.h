@@ -11,7 +11,7 @@
 #include "common/HomeFixture.h"
 #include "economy/CurrencyController.h"
 #include "platform/Camera.h"
-#include "session/HomeController.h"
+#include "home/HomeController.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/SoundBank.h"

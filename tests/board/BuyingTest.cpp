@@ -5,10 +5,10 @@
 #include "BoardFixture.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Log.h"
-#include "session/CPrefStore.h"
-#include "session/ConfigController.h"
-#include "session/Const.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "shell/ConfigController.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 namespace {
 

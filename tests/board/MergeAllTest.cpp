@@ -4,9 +4,9 @@
 
 #include "BoardFixture.h"
 #include "board/MergeAll.h"
-#include "session/CPrefStore.h"
-#include "session/PlayerSettings.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/PlayerSettings.h"
+#include "store/Utils.h"
 
 namespace {
 

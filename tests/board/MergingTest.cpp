@@ -9,9 +9,9 @@
 #include "firing/WeaponSocketManager.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/Utils.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "session/PlayerSettings.h"
-#include "session/Utils.h"
+#include "store/PlayerSettings.h"
+#include "store/Utils.h"
 
 namespace {
 

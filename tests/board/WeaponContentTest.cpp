@@ -5,8 +5,8 @@
 
 #include "economy/CurrencyController.h"
 #include "platform/ContentFile.h"
-#include "session/Utils.h"
-#include "session/WeaponTemplate.h"
+#include "store/Utils.h"
+#include "store/WeaponTemplate.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "boosters/WheelOfFortune.h"
 #include "economy/CurrencyController.h"
 #include "platform/LocalRewardedVideo.h"
-#include "session/CUtils.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/AdController.h"
 
 class BoostersFixture : public HomeFixture {

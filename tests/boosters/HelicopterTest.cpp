@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoostersFixture.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 using Dravik::Utils;
 

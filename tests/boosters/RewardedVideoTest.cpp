@@ -9,8 +9,8 @@
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
 #include "platform/Label.h"
-#include "session/OfflineEarning.h"
-#include "session/RubyShop.h"
+#include "home/OfflineEarning.h"
+#include "home/RubyShop.h"
 #include "shell/RewardedVideoButton.h"
 
 using Dravik::Utils;

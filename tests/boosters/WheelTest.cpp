@@ -7,7 +7,7 @@
 #include "economy/TrimNumberText.h"
 #include "platform/ContentFile.h"
 #include "platform/Label.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 #include "shell/UiButton.h"
 
 using Dravik::Utils;

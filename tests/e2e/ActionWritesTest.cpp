@@ -11,8 +11,8 @@
 
 #include "SaveAudit.h"
 #include "common/HomeFixture.h"
-#include "session/CPrefStore.h"
-#include "session/SaveObject.h"
+#include "store/CPrefStore.h"
+#include "store/SaveObject.h"
 
 namespace {
 

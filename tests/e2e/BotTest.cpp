@@ -5,7 +5,7 @@
 
 #include "RunGame.h"
 #include "SaveAudit.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 // Half an hour of play by the bot on the shipped content, always the same
 // seed: a change to the content, the guide or the controls that slows the

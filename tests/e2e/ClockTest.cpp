@@ -9,8 +9,8 @@
 
 #include "RunGame.h"
 #include "SaveAudit.h"
-#include "session/CPrefStore.h"
-#include "session/ClockGuard.h"
+#include "store/CPrefStore.h"
+#include "store/ClockGuard.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "SaveAudit.h"
 #include "common/HomeFixture.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

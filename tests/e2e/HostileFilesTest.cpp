@@ -23,7 +23,7 @@
 #include "RunGame.h"
 #include "SaveAudit.h"
 #include "platform/KeyValueStore.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace fs = std::filesystem;
 

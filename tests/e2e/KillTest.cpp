@@ -27,7 +27,7 @@
 #include "RunGame.h"
 #include "SaveAudit.h"
 #include "platform/KeyValueStore.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 extern char** environ;
 

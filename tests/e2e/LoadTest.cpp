@@ -18,7 +18,7 @@
 
 #include "RunGame.h"
 #include "SaveAudit.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 extern char** environ;
 

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "platform/KeyValueStore.h"
-#include "session/CPrefStore.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
-#include "session/SaveObject.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "store/GameConfig.h"
+#include "store/SaveObject.h"
 
 using PlainStore = std::map<std::string, std::string>;
 

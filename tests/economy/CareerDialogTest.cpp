@@ -9,8 +9,8 @@
 #include "economy/StatsInfo.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
-#include "session/Const.h"
-#include "session/SessionFixture.h"
+#include "store/Const.h"
+#include "home/SessionFixture.h"
 #include "shell/TabBehaviour.h"
 
 using Dravik::Utils;

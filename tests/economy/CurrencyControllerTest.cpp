@@ -8,7 +8,7 @@
 #include "economy/CurrencyController.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Object.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

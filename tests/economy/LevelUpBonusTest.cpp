@@ -5,7 +5,7 @@
 #include "economy/LevelUpBonus.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
-#include "session/SessionFixture.h"
+#include "home/SessionFixture.h"
 
 using Dravik::Utils;
 

@@ -6,8 +6,8 @@
 #include "platform/Camera.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
-#include "session/Const.h"
-#include "session/SessionFixture.h"
+#include "store/Const.h"
+#include "home/SessionFixture.h"
 #include "shell/MyButton.h"
 
 using Dravik::Utils;

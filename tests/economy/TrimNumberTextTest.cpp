@@ -6,7 +6,7 @@
 
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "firing/ReloadPanel.h"
 #include "firing/UnlockSocketPanel.h"
 #include "platform/Label.h"
-#include "session/CUtils.h"
-#include "session/Utils.h"
+#include "store/CUtils.h"
+#include "store/Utils.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "FiringFixture.h"
 #include "firing/ReloadPanel.h"
-#include "session/Const.h"
-#include "session/Utils.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 #include "shell/MyButton.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "session/Utils.h"
+#include "store/Utils.h"
 
 namespace {
 

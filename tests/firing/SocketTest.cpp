@@ -4,7 +4,7 @@
 #include "economy/TrimNumberText.h"
 #include "firing/ReloadPanel.h"
 #include "platform/Label.h"
-#include "session/Utils.h"
+#include "store/Utils.h"
 #include "shell/Music.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ContentFile.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
-#include "session/Utils.h"
+#include "store/Utils.h"
 
 namespace {
 

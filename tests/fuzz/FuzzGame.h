@@ -6,7 +6,7 @@
 
 #include "App.h"
 #include "FuzzCheck.h"
-#include "session/CPrefStore.h"
+#include "store/CPrefStore.h"
 
 // Starts the game on `data`; null when it refused to start (which it may:
 // the point is that it neither crashes nor hangs).

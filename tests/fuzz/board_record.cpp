@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "session/SaveObject.h"
+#include "store/SaveObject.h"
 
 using Json = nlohmann::json;
 

@@ -21,9 +21,9 @@
 #include "platform/ContentFile.h"
 #include "platform/Scene.h"
 #include "platform/WebGet.h"
-#include "session/Breach.h"
-#include "session/GameConfig.h"
-#include "session/WeaponTemplate.h"
+#include "store/Breach.h"
+#include "store/GameConfig.h"
+#include "store/WeaponTemplate.h"
 #include "shell/AdController.h"
 
 using platform::ContentFile;

@@ -14,7 +14,7 @@
 #include "FuzzGame.h"
 #include "economy/ExchangeSpeedDialog.h"
 #include "platform/KeyValueStore.h"
-#include "session/GameConfig.h"
+#include "store/GameConfig.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "FuzzFolder.h"
 #include "FuzzGame.h"
 #include "platform/KeyValueStore.h"
-#include "session/GameConfig.h"
+#include "store/GameConfig.h"
 
 namespace {
 

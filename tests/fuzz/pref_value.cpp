@@ -24,8 +24,8 @@
 #include "FuzzFolder.h"
 #include "platform/Crypto.h"
 #include "platform/KeyValueStore.h"
-#include "session/CPrefStore.h"
-#include "session/GameConfig.h"
+#include "store/CPrefStore.h"
+#include "store/GameConfig.h"
 
 using platform::Crypto;
 using platform::KeyValueStore;

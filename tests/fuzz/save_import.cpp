@@ -10,9 +10,9 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFolder.h"
-#include "session/CPrefStore.h"
-#include "session/SaveFile.h"
-#include "session/SaveRules.h"
+#include "store/CPrefStore.h"
+#include "store/SaveFile.h"
+#include "store/SaveRules.h"
 
 using Dravik::SaveFile;
 using Dravik::SaveRules;

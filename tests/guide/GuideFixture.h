@@ -17,8 +17,8 @@
 #include "guide/GuideHint.h"
 #include "guide/GuideManager.h"
 #include "platform/headless/HeadlessHaptics.h"
-#include "session/HomeController.h"
-#include "session/Utils.h"
+#include "home/HomeController.h"
+#include "store/Utils.h"
 #include "shell/Toast.h"
 
 class GuideFixture : public HomeFixture {

@@ -9,7 +9,7 @@
 #include "LoopbackHttps.h"
 #include "ShellFixture.h"
 #include "platform/Backend.h"
-#include "session/CUtils.h"
+#include "store/CUtils.h"
 #include "shell/DialogController.h"
 #include "shell/FirstSceneController.h"
 #include "shell/GTil.h"

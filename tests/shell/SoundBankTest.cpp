@@ -15,6 +15,7 @@
 
 #include "platform/Log.h"
 #include "shell/SoundBank.h"
+#include "shell/SoundMusic.h"
 
 namespace {
 
@@ -265,6 +266,22 @@ TEST(SoundBank, RendersTheSameSamplesOnEveryRunAndOnAnyThread) {
     for (const std::vector<platform::SoundClip>* list : {&effects, &music}) {
         for (const platform::SoundClip& clip : *list)
             EXPECT_TRUE(clip.samples == Clip(clip.name)) << clip.name;
+    }
+}
+
+TEST(SoundBank, MusicMadeAPieceAtATimeIsTheSameMusicInManySmallSteps) {
+    // A page without threads makes the music between frames: each step must
+    // be a small share of the work, and the end the same tracks.
+    SoundMusic::Maker maker;
+    int steps = 1;
+    while (!maker.Step()) ++steps;
+    EXPECT_TRUE(maker.Step()) << "stays made";
+    EXPECT_GE(steps, 2 * 16) << "at least a step per bar of each track";
+    const std::vector<platform::SoundClip> music = maker.Take();
+    ASSERT_EQ(music.size(), SoundBank::MUSIC_CLIPS.size());
+    for (size_t i = 0; i < music.size(); ++i) {
+        EXPECT_EQ(music[i].name, SoundBank::MUSIC_CLIPS[i]);
+        EXPECT_TRUE(music[i].samples == Clip(music[i].name)) << music[i].name;
     }
 }
 

@@ -1,7 +1,8 @@
 // The web build in a real browser (Debian's Chromium, headless): the guide's
 // first steps with the mouse and with touch, the save across a reload and a
 // browser restart, a second tab refused, pause on a hidden page, offline
-// start from the service worker, and the phone-sized picture.
+// start from the service worker, the phone-sized picture, sound after the
+// first touch and a refused storage write.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
@@ -128,16 +129,24 @@ describe("on the desktop, with the mouse", () => {
   });
 });
 
-describe("on a phone, with touch", () => {
-  const profile = newProfile();
-  let browser, page;
+// The game open in a browser of its own for the tests of one describe: the
+// page is `game.page` once they run.
+function gameInBrowser(options) {
+  const game = { profile: newProfile() };
   before(async () => {
-    browser = await openBrowser(profile.dir, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                              hasTouch: true, isMobile: true });
-    page = browser.pages()[0] || await browser.newPage();
-    await openGame(page, server.url);
+    game.browser = await openBrowser(game.profile.dir, options);
+    game.page = game.browser.pages()[0] || await game.browser.newPage();
+    await openGame(game.page, server.url);
   });
-  after(async () => { await browser.close().catch(() => {}); profile.remove(); });
+  after(async () => { await game.browser.close().catch(() => {}); game.profile.remove(); });
+  return game;
+}
+
+describe("on a phone, with touch", () => {
+  const game = gameInBrowser({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true,
+                               isMobile: true });
+  let page;
+  before(() => { page = game.page; });
 
   test("the canvas is sharp: its pixels are the screen's", async () => {
     const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
@@ -166,5 +175,46 @@ describe("on a phone, with touch", () => {
     mkdirSync(out, { recursive: true });
     await until(page, (d) => d.sockets[0].weapon.shooting && d.wall.health < d.wall.fullHealth, "the first shots");
     await page.screenshot({ path: path.join(out, "web-phone.png") });
+  });
+});
+
+describe("sound and storage, as a browser's own rules have them", () => {
+  const game = gameInBrowser();
+  let page;
+  before(() => { page = game.page; });
+
+  const soundState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode
+    ? Module.SDL2.audioContext.state : "no sound device");
+
+  test("the sound starts with the first touch", async () => {
+    // Headless Chromium lets any page play; a phone's browser holds the sound
+    // back until the first gesture, as this does.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await soundState(), "suspended");
+    await click(page, "@buy");
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running");
+    await until(page, (d) => pieces(d).length === 1, "the weapon bought");
+  });
+
+  test("a refused write gives one message, the game plays on, and the save catches up", async () => {
+    // Storage that refuses every write, as a full quota does.
+    await page.evaluate(() => {
+      window.realPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };
+    });
+    const start = await dump(page);
+    await click(page, "@buy");
+    await page.waitForFunction(() => /refused to keep the latest progress/.test(document.getElementById("note").textContent)
+                                     && getComputedStyle(document.getElementById("note")).display !== "none");
+    const bought = await until(page, (d) => pieces(d).length === pieces(start).length + 1, "the weapon bought all the same");
+    assert.equal(pieces(bought).length, 2);
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+    await drag(page, "@cell:0", "@cell:1");
+    await until(page, (d) => pieces(d).some((p) => p.level === 2), "the merge to level 2");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("note")).display === "none");
+    await page.evaluate(() => window.breachline.saved());
+    await page.reload();
+    await firstFrame(page);
+    assert.deepEqual(pieces(await dump(page)).map((p) => p.level), [2], "what was bought and merged is kept");
   });
 });

@@ -25,44 +25,27 @@ Vec2 HeadlessRenderer::TextureSize(TextureId texture) const {
 }
 
 void HeadlessRenderer::BeginFrame(Color clear) {
-    currentFrame_.clear();
-    clear_ = clear;
+    calls_.Begin(clear);
 }
 
 void HeadlessRenderer::DrawTexture(TextureId texture, Rect dst, float rotationDegrees, Color tint) {
-    currentFrame_.push_back({.kind = DrawCall::Kind::Texture,
-                             .rect = dst,
-                             .color = tint,
-                             .texture = texture,
-                             .rotation = rotationDegrees});
+    calls_.DrawTexture(texture, dst, rotationDegrees, tint);
 }
 
 void HeadlessRenderer::FillRect(Rect rect, Color color) {
-    currentFrame_.push_back({.kind = DrawCall::Kind::Rect, .rect = rect, .color = color});
+    calls_.FillRect(rect, color);
 }
 
 void HeadlessRenderer::FillRoundedRect(Rect rect, float radius, Color color) {
-    currentFrame_.push_back(
-        {.kind = DrawCall::Kind::RoundedRect, .rect = rect, .color = color, .radius = radius});
+    calls_.FillRoundedRect(rect, radius, color);
 }
 
 void HeadlessRenderer::FillCircle(Vec2 centre, float radius, Color color) {
-    currentFrame_.push_back({.kind = DrawCall::Kind::Circle,
-                             .rect = {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius},
-                             .color = color,
-                             .radius = radius});
+    calls_.FillCircle(centre, radius, color);
 }
 
 void HeadlessRenderer::DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) {
-    const Vec2 size = MeasureText(utf8, style);
-    float x = at.x;
-    if (style.align == TextAlign::Center) x -= size.x / 2;
-    if (style.align == TextAlign::Right) x -= size.x;
-    currentFrame_.push_back({.kind = DrawCall::Kind::Text,
-                             .rect = {x, at.y - size.y / 2, size.x, size.y},
-                             .color = color,
-                             .text = utf8,
-                             .style = style});
+    calls_.DrawText(utf8, at, MeasureText(utf8, style), style, color);
 }
 
 Vec2 HeadlessRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
@@ -72,14 +55,12 @@ Vec2 HeadlessRenderer::MeasureText(const std::string& utf8, const TextStyle& sty
 }
 
 void HeadlessRenderer::EndFrame() {
-    lastFrame_ = std::move(currentFrame_);
-    currentFrame_.clear();
-    lastClear_ = clear_;
+    calls_.End();
     ++frames_;
 }
 
 const DrawCall* HeadlessRenderer::FindText(std::string_view text) const {
-    for (const DrawCall& call : lastFrame_)
+    for (const DrawCall& call : calls_.Last())
         if (call.kind == DrawCall::Kind::Text && call.text == text) return &call;
     return nullptr;
 }

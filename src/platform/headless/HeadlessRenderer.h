@@ -8,22 +8,9 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DrawList.h"
 
 namespace platform {
-
-struct DrawCall {
-    enum class Kind { Texture, Rect, RoundedRect, Circle, Text };
-    Kind kind{};
-    // The area covered: the unrotated texture rectangle, the shape's box (a
-    // circle's bounding square) or the text's measured box at its anchor.
-    Rect rect{};
-    Color color{};  // fill, text colour or texture tint
-    TextureId texture = 0;
-    float rotation = 0;
-    float radius = 0;  // rounded rectangles and circles
-    std::string text{};
-    TextStyle style{};
-};
 
 class HeadlessRenderer : public Renderer {
   public:
@@ -47,20 +34,19 @@ class HeadlessRenderer : public Renderer {
     bool SavePng(const std::string& path) override;
 
     // The calls of the last finished frame, and of the frame being drawn.
-    const std::vector<DrawCall>& LastFrame() const { return lastFrame_; }
-    const std::vector<DrawCall>& CurrentFrame() const { return currentFrame_; }
+    const std::vector<DrawCall>& LastFrame() const { return calls_.Last(); }
+    const std::vector<DrawCall>& CurrentFrame() const { return calls_.Current(); }
     // The first text call of the last finished frame showing exactly `text`, or null.
     const DrawCall* FindText(std::string_view text) const;
-    Color LastClear() const { return lastClear_; }
+    Color LastClear() const { return calls_.LastClear(); }
     int FrameCount() const { return frames_; }
     int TextureCount() const { return static_cast<int>(textureSizes_.size()); }
     // The size a texture was loaded at; {0, 0} for an unknown id.
     Vec2 TextureSize(TextureId texture) const;
 
   private:
-    std::vector<DrawCall> currentFrame_, lastFrame_;
+    DrawList calls_;
     std::vector<Vec2> textureSizes_;  // index = id - 1
-    Color clear_, lastClear_;
     int frames_ = 0;
 };
 

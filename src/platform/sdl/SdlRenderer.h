@@ -7,6 +7,7 @@
 // Rounded shapes are drawn as one textured mesh over a pre-made anti-aliased
 // disc, which gives smooth edges at any size in a single call.
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DrawList.h"
 #include "platform/WorkerPool.h"
 #include "platform/sdl/DirtyRegion.h"
 #include "platform/sdl/SdlText.h"
@@ -79,22 +81,6 @@ class SdlRenderer : public Renderer {
     // its own radius, so the disc is mostly shrunk and edges stay crisp.
     static constexpr std::array<int, 3> DISC_RADII = {16, 64, 256};
 
-    // A frame's draw calls are kept until its end. A home screen at rest asks
-    // for the same picture sixty times a second, and with software drawing
-    // each costs tens of milliseconds: a frame equal to the one on screen is
-    // neither drawn nor presented again.
-    struct Command {
-        enum class Kind { Texture, Rect, RoundedRect, Text };
-        Kind kind{};
-        Rect rect{};  // the texture's or shape's rectangle; text: its anchor in x, y
-        Color color{};
-        float value = 0;  // a texture's rotation, a rounded rectangle's radius
-        TextureId texture = 0;
-        TextStyle style{};
-        std::string text{};
-        PixelBox bounds{};  // every pixel the command can touch
-        bool operator==(const Command& other) const;
-    };
     // A few rows of one colour, copied at a constant alpha over a large
     // translucent rectangle: the software renderer blends a texture's
     // constant alpha several times faster than it blends a fill.
@@ -132,14 +118,11 @@ class SdlRenderer : public Renderer {
     SDL_Texture* MakeDisc(int radius);
     // The texture of an id, made from its finished picture on first use.
     SDL_Texture* Texture(TextureId id);
-    PixelBox BoundsOf(const Command& command);
-    // What changed between the frame on screen and the new one.
-    void Compare(DirtyRegion& region) const;
     // Draws the frame into the part of the canvas in `area` (null: all of it).
     void DrawArea(const PixelBox* area);
     // Whether the call paints every pixel of `area` opaque (what is below
     // it there needs no drawing).
-    bool Covers(const Command& command, const PixelBox& area);
+    bool Covers(const DrawCall& call, const PixelBox& bounds, const PixelBox& area);
     // Which texture a picture is drawn from and where; false when it draws nothing.
     struct Placement {
         SDL_Texture* texture = nullptr;
@@ -157,7 +140,7 @@ class SdlRenderer : public Renderer {
     void DrawRoundedMesh(Rect rect, float radius, SDL_Color color, SDL_Texture* disc);
     SDL_Texture* StripTexture(unsigned rgb);
     void SetClip(const PixelBox* area);
-    void Replay(const Command& command);
+    void Replay(const DrawCall& call);
     void DrawTextureNow(TextureId texture, Rect dst, float rotationDegrees, Color tint);
     void FillRectNow(Rect rect, Color color);
     void FillRoundedRectNow(Rect rect, float radius, Color color);
@@ -192,11 +175,20 @@ class SdlRenderer : public Renderer {
         int width = 0, height = 0;
     };
     std::unordered_map<TextureId, Picture> rasterising_;
+    // Rasterises what this frame draws and is still to be made, until the
+    // budget is spent; true once nothing is left.
+    bool MakeNewPictures(std::chrono::milliseconds budget);
+    static constexpr std::chrono::milliseconds PICTURE_BUDGET{10};
     bool trimAfterUpload_ = false;
     std::set<TextureId> warnedUnknown_;
     SdlText text_;
-    std::vector<Command> frame_, shown_;  // the frame being asked for, the one on screen
-    Color clear_{}, shownClear_{};
+    // A frame's draw calls are kept until its end. A home screen at rest asks
+    // for the same picture sixty times a second, and with software drawing
+    // each costs tens of milliseconds: a frame equal to the one on screen is
+    // neither drawn nor presented again.
+    DrawList calls_;  // the frame being asked for, and the one on screen
+    std::vector<PixelBox> bounds_, shownBounds_;  // every pixel each of their calls can touch
+    Color shownClear_{};
     Rect shownViewport_{};
     std::vector<SDL_Rect> shownBoxes_;  // the window's pixels a partial present changed
     bool anyShown_ = false;

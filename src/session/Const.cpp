@@ -1,3 +1,0 @@
-#include "session/Const.h"
-
-int Const::RUBY_WEAPON_INDEX = 8;

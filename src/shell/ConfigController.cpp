@@ -1,0 +1,10 @@
+#include "shell/ConfigController.h"
+
+ConfigController* ConfigController::instance = nullptr;
+
+const GameConfig& ConfigController::Config() {
+    // Code that runs without a scene (unit tests of single rules) reads the
+    // record's own defaults.
+    static const GameConfig empty{};
+    return instance ? instance->config : empty;
+}

@@ -1,0 +1,3 @@
+#include "store/Const.h"
+
+int Const::RUBY_WEAPON_INDEX = 8;
