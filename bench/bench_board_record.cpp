@@ -85,10 +85,10 @@ BENCHMARK(BM_CreditWithTheBoardRecord);
 void BM_CreditWithoutTheBoardRecord(benchmark::State& state) {
     FullBoard board;
     if (!board.Ok()) return state.SkipWithError("the scene did not start");
-    auto hook = std::move(CPrefStore::beforeSave);
-    CPrefStore::beforeSave = nullptr;
+    HomeController& home = board.Home();
+    CPrefStore::beforeSave.Remove(home);
     for (auto _ : state) CurrencyController::CreditBalance(CurrencyController::COIN, 1);
-    CPrefStore::beforeSave = std::move(hook);
+    CPrefStore::beforeSave.Add(home, [&home] { home.SaveGame(); });
 }
 BENCHMARK(BM_CreditWithoutTheBoardRecord);
 

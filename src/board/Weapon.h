@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/Handle.h"
+#include "platform/Multicast.h"
 #include "platform/Object.h"
-#include "shell/Multicast.h"
 #include "store/WeaponTemplate.h"
 
 namespace platform {

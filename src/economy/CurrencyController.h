@@ -6,7 +6,7 @@
 // balances live only in the store.
 #include <array>
 
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 class CurrencyController {
   public:

@@ -25,8 +25,6 @@ constexpr float TEXT_SIZE = 64;
 constexpr float START_Y = 160;  // above the middle, clear of the panels' buttons
 }  // namespace
 
-RewardPopup* RewardPopup::instance = nullptr;
-
 RewardPopup::RewardPopup() : Object("reward-popup") {}
 
 void RewardPopup::OnCreated() {

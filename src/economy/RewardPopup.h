@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "shell/SceneSingleton.h"
 
 namespace platform {
 class Label;
@@ -20,7 +21,7 @@ class RewardPopup : public platform::Object {
     static constexpr float DURATION = 1.5f;
     static constexpr float RISE = 140;  // UI units over its life
 
-    static RewardPopup* instance;
+    static inline SceneInstance<RewardPopup> instance;
 
     RewardPopup();
 

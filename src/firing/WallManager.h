@@ -12,7 +12,7 @@
 
 #include "firing/Wall.h"
 #include "platform/Math.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 #include "shell/SceneSingleton.h"
 
 namespace platform {

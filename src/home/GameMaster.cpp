@@ -2,12 +2,10 @@
 
 #include "platform/Scene.h"
 
-platform::Handle<GameMaster> GameMaster::instance;
-
 void GameMaster::OnCreated() {
-    if (instance && instance.Get() != this) {
+    if (instance && instance != this) {
         GetScene().Destroy(this);
         return;
     }
-    instance = platform::Handle<GameMaster>(this);
+    instance = this;
 }

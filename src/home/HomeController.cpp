@@ -59,8 +59,6 @@
 using platform::Log;
 using Dravik::Utils;
 
-HomeController* HomeController::instance = nullptr;
-
 HomeController::HomeController() : BaseController(SCENE_NAME, Music::Type::None) { SetName("home"); }
 
 void HomeController::OnCreated() {
@@ -73,13 +71,13 @@ void HomeController::OnCreated() {
     AddDump();
     // Every write to disk carries the board as it stands, so a weapon paid
     // for is on disk with the balance that paid for it.
-    CPrefStore::beforeSave = [this] { SaveGame(); };
+    CPrefStore::beforeSave.Add(*this, [this] { SaveGame(); });
 }
 
 void HomeController::OnDestroyed() {
     if (instance == this) instance = nullptr;
     if (HomeServices::instance == this) HomeServices::instance = nullptr;
-    CPrefStore::beforeSave = nullptr;
+    CPrefStore::beforeSave.Remove(*this);
 }
 
 // ---- Start-up --------------------------------------------------------------

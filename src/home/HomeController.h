@@ -12,13 +12,14 @@
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Multicast.h"
 #include "platform/Scheduler.h"
 #include "home/BaseController.h"
 #include "store/ClockGuard.h"
 #include "store/SaveObject.h"
 #include "store/WeaponTemplate.h"
 #include "shell/HomeServices.h"
-#include "shell/Multicast.h"
+#include "shell/SceneSingleton.h"
 
 namespace platform {
 class Label;
@@ -52,7 +53,7 @@ public:
     static constexpr const char* SCENE_NAME = "Home";
     HomeController();
 
-    static HomeController* instance;
+    static inline SceneInstance<HomeController> instance;
     // Argument: the weapon index just bought (buy button, shop).
     static inline Multicast<int> onWeaponBought;
 

@@ -1,7 +1,5 @@
 #include "shell/ConfigController.h"
 
-ConfigController* ConfigController::instance = nullptr;
-
 const GameConfig& ConfigController::Config() {
     // Code that runs without a scene (unit tests of single rules) reads the
     // record's own defaults.

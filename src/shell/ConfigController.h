@@ -2,12 +2,13 @@
 // Holds the game configuration read from assets/content/game.json for the
 // scene; everything else reads it through ConfigController::Config().
 #include "platform/Object.h"
+#include "shell/SceneSingleton.h"
 #include "store/GameConfig.h"
 
 class ConfigController : public platform::Object {
 public:
     explicit ConfigController(GameConfig config) : Object("config"), config(std::move(config)) {}
-    static ConfigController* instance;
+    static inline SceneInstance<ConfigController> instance;
     GameConfig config;
 
     static const GameConfig& Config();

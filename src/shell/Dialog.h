@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/Multicast.h"
 #include "platform/Object.h"
 #include "shell/Animator.h"
 #include "shell/DialogType.h"
-#include "shell/Multicast.h"
 
 namespace platform {
 class Label;

@@ -10,8 +10,6 @@
 #include "shell/UiLook.h"
 #include "shell/YesNoDialog.h"
 
-DialogController* DialogController::instance = nullptr;
-
 DialogController::DialogController() : Object("dialogs") {}
 
 void DialogController::OnCreated() {

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/Multicast.h"
 #include "platform/Object.h"
 #include "shell/DialogShow.h"
 #include "shell/DialogType.h"
-#include "shell/Multicast.h"
+#include "shell/SceneSingleton.h"
 
 class Dialog;
 
@@ -27,7 +28,7 @@ class DialogController : public platform::Object {
     static constexpr int BASE_ORDER = 500;
     static constexpr int ORDER_STEP = 10;
 
-    static DialogController* instance;
+    static inline SceneInstance<DialogController> instance;
 
     DialogController();
 

@@ -4,8 +4,6 @@
 #include "store/CPrefStore.h"
 #include "shell/DialogController.h"
 
-FirstSceneController* FirstSceneController::instance = nullptr;
-
 FirstSceneController::FirstSceneController() : Object("first-scene") {}
 
 void FirstSceneController::OnCreated() {

@@ -4,10 +4,11 @@
 // showing. (The frame rate needs no setting here: the app always runs at 60
 // frames per second.)
 #include "platform/Object.h"
+#include "shell/SceneSingleton.h"
 
 class FirstSceneController : public platform::Object {
   public:
-    static FirstSceneController* instance;
+    static inline SceneInstance<FirstSceneController> instance;
 
     FirstSceneController();
 

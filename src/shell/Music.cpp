@@ -7,8 +7,6 @@
 #include "platform/Scene.h"
 #include "store/CPrefStore.h"
 
-Music* Music::instance = nullptr;
-
 Music::Music() : Object("music") {}
 
 Music::~Music() = default;

@@ -10,6 +10,7 @@
 
 #include "platform/Object.h"
 #include "platform/Scheduler.h"
+#include "shell/SceneSingleton.h"
 
 namespace platform {
 class Audio;
@@ -24,7 +25,7 @@ class Music : public platform::Object {
     static constexpr float FADE_INTERVAL = 0.1f;
     static constexpr float FADE_FLOOR = 0.1f;  // the fade goes on while the volume is at least this
 
-    static Music* instance;
+    static inline SceneInstance<Music> instance;
 
     Music();
     ~Music() override;

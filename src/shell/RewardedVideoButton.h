@@ -10,8 +10,8 @@
 // rewards nothing.
 #include <string>
 
+#include "platform/Multicast.h"
 #include "shell/AdRewardTypes.h"
-#include "shell/Multicast.h"
 #include "shell/UiButton.h"
 
 class AdController;

@@ -53,3 +53,25 @@ class SceneSingleton : public platform::Object {
 
     static inline platform::Handle<SceneSingleton> latest_;
 };
+
+// The class-wide `instance` of a once-per-scene component that has a base of
+// its own and so cannot be a SceneSingleton. The component sets it itself
+// (`instance = this` when made); it publishes the component in its scene and
+// reads null once the component is gone, so nobody is left holding a
+// destroyed one. It reads like the pointer it replaces: `T::instance->X()`,
+// `if (T::instance)`, `T* t = T::instance`.
+template <typename T>
+class SceneInstance {
+  public:
+    SceneInstance& operator=(T* live) {
+        if (live) live->GetScene().template Publish<T>(live);
+        live_ = platform::Handle<T>(live);
+        return *this;
+    }
+    operator T*() const { return live_.Get(); }
+    T* operator->() const { return live_.Get(); }
+    T& operator*() const { return *live_.Get(); }
+
+  private:
+    platform::Handle<T> live_;
+};

@@ -28,8 +28,6 @@ constexpr const char* TWEEN_TAG = "ScreenFade";
 
 }  // namespace
 
-ScreenFader* ScreenFader::instance = nullptr;
-
 ScreenFader::ScreenFader(bool startDark) : Object("fader") {
     if (startDark) state_ = STATE_OUT;
 }

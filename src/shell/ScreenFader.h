@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "shell/SceneSingleton.h"
 
 class ScreenFader : public platform::Object {
   public:
@@ -26,7 +27,7 @@ class ScreenFader : public platform::Object {
     static constexpr const char* STATE_OUT = "ScreenFader_Out";  // fully dark
     static constexpr const char* STATE_FADING_IN = "ScreenFader_FadingIn";
 
-    static ScreenFader* instance;
+    static inline SceneInstance<ScreenFader> instance;
 
     // startDark: the scene before this one ended under a finished fade-out.
     explicit ScreenFader(bool startDark = false);

@@ -4,8 +4,6 @@
 #include "platform/Scene.h"
 #include "store/CPrefStore.h"
 
-Sound* Sound::instance = nullptr;
-
 Sound::Sound() : Object("sound") {}
 
 void Sound::OnCreated() {

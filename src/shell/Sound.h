@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "shell/SceneSingleton.h"
 
 namespace platform {
 class Audio;
@@ -20,7 +21,7 @@ class Sound : public platform::Object {
 
     static constexpr const char* KEY = "sound_enabled";
 
-    static Sound* instance;
+    static inline SceneInstance<Sound> instance;
 
     Sound();
 

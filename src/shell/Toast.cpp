@@ -7,8 +7,6 @@
 #include "platform/Shape.h"
 #include "shell/Timer.h"
 
-Toast* Toast::instance = nullptr;
-
 Toast::Toast() : Object("toast"), anim_(*this) {
     drawOrder = DRAW_ORDER;
     localPosition = {0, 40, 0};

@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 #include "shell/AToast.h"
 #include "shell/Animator.h"
+#include "shell/SceneSingleton.h"
 
 namespace platform {
 class Label;
@@ -25,7 +26,7 @@ class Toast : public platform::Object {
     static constexpr float FONT_SIZE = 46;
     static constexpr int DRAW_ORDER = 900;  // above dialogs and their overlay
 
-    static Toast* instance;
+    static inline SceneInstance<Toast> instance;
 
     Toast();
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Multicast.h"
 #include "platform/Object.h"
-#include "shell/Multicast.h"
 #include "shell/UiLook.h"
 
 namespace platform {

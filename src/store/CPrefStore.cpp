@@ -152,12 +152,11 @@ void CPrefStore::Save() {
         savePending_ = true;
         return;
     }
-    // A hook that itself saves must not run itself again.
-    static bool inHook = false;
-    if (beforeSave && !inHook) {
-        inHook = true;
-        beforeSave();
-        inHook = false;
+    // A listener that itself saves must not raise the event again.
+    if (!inBeforeSave_) {
+        inBeforeSave_ = true;
+        beforeSave.Raise();
+        inBeforeSave_ = false;
     }
     store_->Save();
 }

@@ -13,11 +13,12 @@
 // key, nothing the player owned is lost with it.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Multicast.h"
 
 namespace platform {
 class KeyValueStore;
@@ -44,10 +45,10 @@ class CPrefStore {
     static void DeleteAll();
     // Writes what changed to disk; inside an action, once when it ends.
     static void Save();
-    // Runs at the start of every Save(), so what the game keeps in memory and
-    // must not lose (the board record) reaches the disk in the same write as
-    // the balances that paid for it.
-    static inline std::function<void()> beforeSave;
+    // Raised at the start of every Save(), so what the game keeps in memory
+    // and must not lose (the board record) reaches the disk in the same write
+    // as the balances that paid for it.
+    static inline Multicast<> beforeSave;
 
     // A player action (a purchase, a claim, a reward, a sale) changes several
     // values: its debit, what it bought, its credits. Every Save() asked for
@@ -102,5 +103,6 @@ class CPrefStore {
     static inline bool _useRijndael = false;
     static inline int actionDepth_ = 0;
     static inline bool savePending_ = false;
+    static inline bool inBeforeSave_ = false;
     static inline platform::KeyValueStore* store_ = nullptr;
 };

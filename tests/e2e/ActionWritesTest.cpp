@@ -81,11 +81,12 @@ class ActionWritesTest : public HomeFixture {
     }
 
     void RecordWrites() {
-        auto original = CPrefStore::beforeSave;
-        CPrefStore::beforeSave = [this, original] {
-            if (original) original();
+        // Bound to an object of this game's scene: the recording ends with
+        // the game, as the controller's own listener does.
+        platform::Object& recorder = *GetScene().Create<platform::Object>(nullptr, "write-recorder");
+        CPrefStore::beforeSave.Add(recorder, [this] {
             if (recording_) writes_.push_back(CPrefStore::DumpPlain());
-        };
+        });
     }
 
     // Runs the action and checks every write it made.

@@ -18,13 +18,14 @@ class EveryWriteTest : public HomeFixture {
   protected:
     // From now on, remembers what every write to disk leaves in the file.
     void RecordWrites() {
-        auto original = CPrefStore::beforeSave;
-        CPrefStore::beforeSave = [this, original] {
-            if (original) original();
+        // Bound to an object of this game's scene: the recording ends with
+        // the game, as the controller's own listener does.
+        platform::Object& recorder = *GetScene().Create<platform::Object>(nullptr, "write-recorder");
+        CPrefStore::beforeSave.Add(recorder, [this] {
             // Nothing changes between here and the write itself, so this is
             // exactly what the file holds once the write is done.
             writes_.push_back(CPrefStore::DumpPlain());
-        };
+        });
     }
 
     // A game well under way: coins and rubies to spend, the guide behind.

@@ -139,12 +139,10 @@ TEST_F(BreachTest, ABonusWaitingBehindTheBreachPanelIsNotOfferedInTheNewRun) {
 TEST_F(BreachTest, AWriteDuringTheBreachIsTheOldRunOrTheNewOneNeverAMix) {
     FinishTheContent();
     std::vector<std::map<std::string, std::string>> writes;
-    const auto record = [&writes] {
-        auto original = CPrefStore::beforeSave;
-        CPrefStore::beforeSave = [&writes, original] {
-            if (original) original();
-            writes.push_back(CPrefStore::DumpPlain());
-        };
+    // Bound to an object of the scene at hand, gone with it as its controller's listener is.
+    const auto record = [this, &writes] {
+        platform::Object& recorder = *GetScene().Create<platform::Object>(nullptr, "write-recorder");
+        CPrefStore::beforeSave.Add(recorder, [&writes] { writes.push_back(CPrefStore::DumpPlain()); });
     };
     const std::string oldLevel = std::to_string(Utils::GetWallLevel());
     record();

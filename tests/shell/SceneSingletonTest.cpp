@@ -13,6 +13,14 @@ class Catalogue : public SceneSingleton<Catalogue> {
     int initializations = 0;
 };
 
+// A component with a base of its own that never clears its instance.
+class Ledger : public platform::Object {
+  public:
+    Ledger() : Object("ledger") {}
+    static inline SceneInstance<Ledger> instance;
+    void OnCreated() override { instance = this; }
+};
+
 class SceneSingletonTest : public ShellFixture {};
 
 TEST_F(SceneSingletonTest, InstanceFindsTheOneOfTheLoadedSceneAndInitialisesItOnce) {
@@ -28,6 +36,18 @@ TEST_F(SceneSingletonTest, InstanceFindsTheOneOfTheLoadedSceneAndInitialisesItOn
     auto* second = scene->Create<Catalogue>(nullptr);
     EXPECT_EQ(Catalogue::Instance(), second);
     EXPECT_EQ(second->initializations, 1);
+}
+
+TEST_F(SceneSingletonTest, AnInstanceIsPublishedInItsSceneAndGoesWithIt) {
+    EXPECT_EQ(Ledger::instance, nullptr);
+    auto* first = scene->Create<Ledger>(nullptr);
+    EXPECT_EQ(Ledger::instance, first);
+    EXPECT_EQ(scene->Published<Ledger>(), first);
+
+    NewScene();
+    EXPECT_EQ(Ledger::instance, nullptr) << "gone with its scene, though nobody cleared it";
+    auto* second = scene->Create<Ledger>(nullptr);
+    EXPECT_EQ(Ledger::instance, second);
 }
 
 TEST(SpriteManagerArt, ListsFollowTheArtNamingScheme) {

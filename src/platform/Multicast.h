@@ -1,6 +1,6 @@
 #pragma once
-// A multicast callback, the shell's stand-in for an event that several
-// components listen to (the dialog controller's opened/closed events, a
+// A multicast callback, the stand-in for an event that several components
+// listen to (the dialog controller's opened/closed events, a
 // dialog's own events, a button's clicks). A listener may be bound to an owner
 // object: once that owner is gone it is dropped rather than called, so a
 // forgotten removal never calls into a destroyed component.
