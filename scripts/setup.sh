@@ -15,11 +15,12 @@ PLAY_PACKAGES=(
   libssl-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libfmt-dev
 )
 # The tests, the benchmarks and the fuzz targets (clang with its sanitizer
-# runtimes), strace for the kill test, the real X server the window tests
-# open, and what the Debian package's test needs to make one.
+# runtimes), clang-format for the layout check, strace for the kill test, the
+# real X server the window tests open, and what the Debian package's test
+# needs to make one.
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev strace
+  clang libclang-rt-14-dev clang-format strace
   xvfb
   file
 )
