@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/CurrencyController.h"
+#include "economy/LevelUpBonus.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -24,6 +25,10 @@ constexpr float BOB = 7;
 Helicopter::Helicopter() : Object("helicopter", "Helicopter") {}
 
 void Helicopter::OnCreated() {
+    // The guide's bonus after the boost calls the helicopter in.
+    LevelUpBonus::onClaimInGuide.Add(*this, [this] {
+        if (Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) InvokeHelicopter(0);
+    });
     auto& scene = GetScene();
     image = scene.Create<platform::Object>(this, "image");
     auto* crateGroup = scene.Create<platform::Object>(image, "crate");

@@ -48,7 +48,6 @@
 #include "boosters/HelicopterPanel.h"
 #include "boosters/SpeedX2Dialog.h"
 #include "boosters/WheelOfFortune.h"
-#include "firing/GuideHooks.h"
 #include "firing/WeaponSocket.h"
 #include "guide/GuideManager.h"
 #include "firing/WallManager.h"
@@ -619,11 +618,16 @@ void HomeController::ShowMergeNewWeapon(int fromIndex) {
     mergeWeapon->ShowMergeWeapon(fromIndex);
 }
 
+void HomeController::GuideStepDone(float lookAgainAfter) {
+    if (!guideManager) return;
+    guideManager->HideGuides();
+    if (lookAgainAfter >= 0) guideManager->UpdateAfter(lookAgainAfter);
+}
+
 void HomeController::CloseMergeWeapon() {
     if (!Utils::IsGuideDone() && !Utils::GetShootWeapon()) {
         // This is how the guide moves on from its merge step to shooting.
-        GuideHooks::HideGuides();
-        GuideHooks::UpdateAfter(0.5f);
+        GuideStepDone(0.5f);
     }
     if (Sound::instance) Sound::instance->PlayButton();
     Haptics::Selection();
@@ -683,7 +687,7 @@ void HomeController::ShowCareerDialog() {
 void HomeController::ShowShopDialog() {
     if (!Utils::IsGuideDone() && !Utils::GetShopUnlock()) {
         Utils::SetShopUnlock();
-        GuideHooks::HideGuides();
+        GuideStepDone();
     }
     Haptics::Selection();
     if (!shop) return;
@@ -696,8 +700,7 @@ void HomeController::ShowSpeedX2Dialog() {
         // The guide's gift: the price of the boost it asks for next.
         CurrencyController::CreditBalance(CurrencyController::RUBY, Const::SPEED_BOOST_COST);
         Utils::SetSpeedUpButton();
-        GuideHooks::HideGuides();
-        GuideHooks::UpdateAfter(1.f);
+        GuideStepDone(1.f);
     }
     PanelFeedback();
     if (!speedX2Dialog) return;
@@ -709,8 +712,7 @@ void HomeController::ShowWheelOfFortunePanel() {
     if (!Utils::IsGuideDone() && Utils::GetHelicopterUnlock() && !Utils::GetWheelOfFortuneButton()) {
         CurrencyController::CreditBalance(CurrencyController::RUBY, Const::WHEEL_SPIN_COST);
         Utils::SetWheelOfFortuneButton();
-        GuideHooks::HideGuides();
-        GuideHooks::UpdateAfter(1.f);
+        GuideStepDone(1.f);
     }
     PanelFeedback();
     if (wheelOfFortune) wheelOfFortune->SetActive(true);
@@ -719,7 +721,7 @@ void HomeController::ShowWheelOfFortunePanel() {
 void HomeController::ShowHelicopterPanel() {
     if (Helicopter::IsGuideWaitingForIt()) {
         Utils::SetHelicopterUnlock();
-        GuideHooks::HideGuides();
+        GuideStepDone();
     }
     PanelFeedback();
     if (helicopterPanel) helicopterPanel->SetActive(true);
@@ -785,6 +787,10 @@ void HomeController::CloseOffEarning() {
     if (coinRain) coinRain->SetActive(false);
 }
 
+float HomeController::EarningPerSec() {
+    return socketManager ? socketManager->EarningPerSec() : 0.f;
+}
+
 void HomeController::DoubleOfflineEarning() {
     if (offEarning) offEarning->DoubleClick();
 }
@@ -824,8 +830,7 @@ void HomeController::OnBuyClick() {
         const int presses = Utils::GetBuyedWeapon() + 1;
         Utils::SetBuyedWeapon(presses);
         if (presses == 2) {
-            GuideHooks::HideGuides();
-            GuideHooks::UpdateAfter(0.5f);
+            GuideStepDone(0.5f);
         }
     }
 }

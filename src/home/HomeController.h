@@ -137,6 +137,7 @@ public:
     void CloseBonus() override;
     void CloseOffEarning();
     void DoubleOfflineEarning() override;
+    float EarningPerSec() override;
     // The breach: offered once the last wall has fallen.
     bool IsBreachOpen() const;
     void UpdateBreachButton();
@@ -170,6 +171,9 @@ private:
     void StartRestoredWeapon(Weapon& weapon, double delay);
     bool IsPendingStart(const Weapon* weapon) const;
     void TryShowLevelBonus();
+    // A step of the guide done here: its hint goes, and when asked the guide
+    // looks again that many seconds later.
+    void GuideStepDone(float lookAgainAfter = -1);
     void StartLevelBonusWait();
     bool boardRestored_ = false;  // saving is off until the record has been read back
     std::string lastRecord_;  // the record as last written (or read back whole)

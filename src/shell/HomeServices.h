@@ -80,6 +80,9 @@ class HomeServices {
     virtual void SpawnBonusCrate(int index) = 0;
     virtual void UpdateBuyButtonWeapon() = 0;
 
+    // What the sockets earn a second, before the boost and the socket level.
+    virtual float EarningPerSec() = 0;
+
   protected:
     HomeServices() = default;
     ~HomeServices() = default;
