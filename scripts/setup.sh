@@ -16,12 +16,14 @@ PLAY_PACKAGES=(
 )
 # The tests, the benchmarks and the fuzz targets (clang with its sanitizer
 # runtimes), strace for the kill test, the real X server the window tests
-# open, and what the Debian package's test needs to make one.
+# open, what the Debian package's test needs to make one, and python3 for the
+# check of the include lines.
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev strace
   xvfb
   file
+  python3
 )
 # The game's Debian package: CPack asks dpkg-shlibdeps (build-essential
 # brings it) which packages the binary's libraries come from, and file which
