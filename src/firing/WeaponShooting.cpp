@@ -1,6 +1,7 @@
-// The shooting side of a weapon piece: firing from a socket, wear, the
-// per-second figures, the durability top-up, reload and dismantling. The board
-// side (dragging, the release rules, merging) is in board/Weapon.cpp.
+// The shooting side of a weapon piece: a drop on a socket, firing from it,
+// wear, the per-second figures, the durability top-up, reload and
+// dismantling. The board side (dragging, the release rules, merging) is in
+// board/Weapon.cpp.
 #include <algorithm>
 #include <cmath>
 

@@ -67,6 +67,7 @@ public:
     platform::Object* breachButton = nullptr;  // shown once the last wall has fallen
     RubyShop* rubyShop = nullptr;
     OfflineEarning* offEarning = nullptr;
+    GuideManager* guideManager = nullptr;
     MergeWeapon* mergeWeapon = nullptr;
     LevelUpBonus* levelBonus = nullptr;
     UnlockSocketPanel* unlockSocketPanel = nullptr;

@@ -12,7 +12,6 @@
 namespace platform {
 class Object;
 }  // namespace platform
-class GuideManager;
 class Helicopter;
 class HelicopterPanel;
 class MergingManager;
@@ -34,7 +33,6 @@ class HomeServices {
     MergingManager* mergingManager = nullptr;
     WeaponSocketManager* socketManager = nullptr;
     SpeedX2Dialog* speedX2Dialog = nullptr;
-    GuideManager* guideManager = nullptr;
     ReloadPanel* reloadPanel = nullptr;
     WheelOfFortune* wheelOfFortune = nullptr;
     Helicopter* helicopter = nullptr;

@@ -6,7 +6,7 @@
 #include "economy/TrimNumberText.h"
 #include "platform/Log.h"
 #include "store/CPrefStore.h"
-#include "home/ConfigController.h"
+#include "shell/ConfigController.h"
 #include "store/Const.h"
 #include "store/Utils.h"
 

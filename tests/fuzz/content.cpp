@@ -21,7 +21,7 @@
 #include "platform/ContentFile.h"
 #include "platform/Scene.h"
 #include "platform/WebGet.h"
-#include "home/Breach.h"
+#include "store/Breach.h"
 #include "store/GameConfig.h"
 #include "store/WeaponTemplate.h"
 #include "shell/AdController.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/CurrencyController.h"
-#include "home/Breach.h"
+#include "store/Breach.h"
 #include "store/CPrefStore.h"
 #include "home/SessionFixture.h"
 #include "store/Utils.h"

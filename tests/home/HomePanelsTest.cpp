@@ -6,7 +6,7 @@
 #include "boosters/Helicopter.h"
 #include "economy/LevelUpBonus.h"
 #include "platform/Label.h"
-#include "home/ConfigController.h"
+#include "shell/ConfigController.h"
 #include "home/RubyShop.h"
 #include "home/SessionFixture.h"
 #include "shell/DialogController.h"

@@ -59,9 +59,9 @@ TEST(LayersCheck, TheTestsAndForeignHeadersAreLeftAlone) {
 
 TEST(LayersCheck, AFolderOutsideTheLayersIsNamed) {
     const TempDir tree;
-    const GameRun run = CheckTree(tree, {{"src/session/Stray.h", "#pragma once\n"}});
+    const GameRun run = CheckTree(tree, {{"src/misc/Stray.h", "#pragma once\n"}});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("src/session/Stray.h"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("src/misc/Stray.h"), std::string::npos) << run.output;
 }
 
 }  // namespace
