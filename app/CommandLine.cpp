@@ -36,7 +36,7 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
     introFlag->excludes(skipFlag);
     // The bot (see README, "The bot").
     bool bot = false, watchVideos = false;
-    std::string play = "30m", breaks, out, idle;
+    std::string play = "30m", breaks, out, idle, policy = "normal";
     auto* exportOption =
         cli.add_option("--export", o.exportFile, "Write the saved game to FILE (readable JSON) and exit");
     auto* importOption = cli.add_option("--import", o.importFile,
@@ -53,6 +53,9 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         ->default_str("30m/1h")
         ->needs(botFlag);
     cli.add_option("--idle", idle, "Bot: every 30m of play from 30m on, touch nothing for this long, e.g. 10m")
+        ->needs(botFlag);
+    cli.add_option("--policy", policy, "Bot: normal, or exploit (sell every weapon merged above the buy button)")
+        ->check(CLI::IsMember({"normal", "exploit"}))
         ->needs(botFlag);
     cli.add_option("--out", out, "Bot: folder for the report, the samples and the curve (default: a new temp folder)")
         ->needs(botFlag);
@@ -98,6 +101,7 @@ std::optional<Options> CommandLine::Parse(int argc, char** argv, int& exitCode) 
         BotOptions b;
         b.watchVideos = watchVideos;
         b.outDir = out;
+        b.exploit = policy == "exploit";
         if (o.seed) b.seed = *o.seed;
         // A length of time for `option`, or a line on stderr and exit code 2.
         const auto duration = [&exitCode](const char* option, const std::string& text, const char* example) {

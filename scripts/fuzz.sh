@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer on, in build/fuzz) and runs every target for
-# SECONDS each, all at once. Exits non-zero when any target finds a fault; the
+# SECONDS each, one per core at a time. Exits non-zero when any target finds a fault; the
 # input that caused it is kept in build/fuzz/findings/TARGET/ and the log in
 # build/fuzz/logs/TARGET.log.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 30 s; TARGET as in tests/fuzz, e.g. content)
@@ -38,20 +38,23 @@ if [ ! -e "$store_seed" ] && [ -x "$dir/breachline" ]; then
 fi
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-pids=()
-for t in "${targets[@]}"; do
+
+# libFuzzer's timeout is wall-clock time: more targets at once than cores
+# would make a slow input of a starved one look like a hang. So they run in
+# waves of one per core, and an input counts as a hang after 30 s (a whole
+# game start takes about 2 s under the sanitizers).
+run_target() {
+  local t="$1"
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
   # New inputs go to build/fuzz/corpus, so the seeds in tests/fuzz/corpus stay as checked in.
-  "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/findings/$t/" \
-    "$dir/corpus/$t" "tests/fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1 &
-  pids+=($!)
-done
+    "$dir/corpus/$t" "tests/fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1
+}
 
-failed=0
-for i in "${!targets[@]}"; do
-  t="${targets[$i]}"
-  if wait "${pids[$i]}"; then
+report() {
+  local t="$1" status="$2"
+  if [ "$status" -eq 0 ]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/logs/$t.log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz $t: no finding in ${seconds} s ($runs runs)"
   else
@@ -59,6 +62,21 @@ for i in "${!targets[@]}"; do
     echo "fuzz $t: FINDING (log $dir/logs/$t.log, input in $dir/findings/$t/)"
     tail -n 40 "$dir/logs/$t.log"
   fi
+}
+
+failed=0
+wave=$(nproc)
+for ((first = 0; first < ${#targets[@]}; first += wave)); do
+  pids=()
+  for t in "${targets[@]:first:wave}"; do
+    run_target "$t" &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    report "${targets[$((first + i))]}" "$status"
+  done
 done
 echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -121,8 +121,9 @@ int Bot::Run() {
     if (!PrepareFolders()) return 1;
     warningsAtStart_ = platform::Log::WarningCount();
     if (!Launch(options_.startTime.value_or(DEFAULT_START))) return 1;
-    std::cout << fmt::format("bot: playing {} of game time (seed {}, {}, {}) into {}\n",
+    std::cout << fmt::format("bot: playing {} of game time (seed {}{}, {}, {}) into {}\n",
                              BotOptions::FormatDuration(bot_.playSeconds), bot_.seed,
+                             bot_.exploit ? ", farming the trash" : "",
                              bot_.watchVideos ? "watching videos" : "no videos",
                              bot_.breaks ? fmt::format("a break of {} every {}",
                                                        BotOptions::FormatDuration(bot_.breakAway),
@@ -153,7 +154,7 @@ int Bot::Run() {
             if (!app_) return 1;
             continue;
         }
-        const BotBrain::Action action = brain_.Decide(view);
+        const BotBrain::Action action = bot_.exploit ? exploit_.Decide(view, brain_) : brain_.Decide(view);
         const BotBrain::Tally& tally = brain_.Counts();
         if (const int spends = tally.boostsBought + tally.spinsBought; spends > rubySpends_) {
             rubySpends_ = spends;
@@ -272,6 +273,12 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
                                  runs_, BotOptions::FormatDuration(runTimes_.back()), view.medals)
                   << std::flush;
     }
+    if (view.breachOpen && lastWallTimes_.size() == static_cast<size_t>(runs_))
+        lastWallTimes_.push_back(now - runStart_);
+    // The claim of the away panel is the only jump of the total while it is open.
+    if (awayPanel_ && lastExact_ >= 0) awayPaid_ += std::max(0.0, view.exactCoins - lastExact_);
+    awayPanel_ = view.IsOpen("offline");
+    lastExact_ = view.exactCoins;
     if (view.medals > medals_) SomethingNew(now);
     medals_ = view.medals;
     if (view.unlockedLevel > bestWeapon_) {
@@ -294,8 +301,7 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
                   << std::flush;
     }
     if (now >= nextSample_) {
-        record_.Add({now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec,
-                     view.coins, view.rubies});
+        record_.Add(SampleOf(view, now));
         nextSample_ = std::floor(now / SAMPLE_EVERY) * SAMPLE_EVERY + SAMPLE_EVERY;
     }
     if (now >= nextProgress_) {
@@ -306,6 +312,16 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
                   << std::flush;
         nextProgress_ = std::floor(now / PROGRESS_EVERY) * PROGRESS_EVERY + PROGRESS_EVERY;
     }
+}
+
+BotRecord::Sample Bot::SampleOf(const BotView& view, double now) const {
+    BotRecord::Sample sample{now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec,
+                             view.damagePerSec, view.coins, view.rubies};
+    sample.earned = view.exactCoins - awayPaid_;
+    sample.run = runs_;
+    sample.boost = view.boostRunning;
+    for (const BotView::Socket& s : view.sockets) sample.firing += s.weapon && !s.broken && !s.locked;
+    return sample;
 }
 
 Bot::AchievementPace Bot::PaceOf(const nlohmann::json& achievements) {
@@ -329,8 +345,7 @@ Bot::AchievementPace Bot::PaceOf(const nlohmann::json& achievements) {
 
 void Bot::Finish(const BotView& view, double now) {
     if (record_.Samples().empty() || record_.Samples().back().time < now) {
-        record_.Add({now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec, view.damagePerSec,
-                     view.coins, view.rubies});
+        record_.Add(SampleOf(view, now));
     }
     nlohmann::json achievements = nlohmann::json::object();
     if (app_) achievements = app_->CurrentScene().Dump().Build().value("achievements", nlohmann::json::object());
@@ -392,8 +407,16 @@ void Bot::Finish(const BotView& view, double now) {
     for (const double t : runTimes_) runText += (runText.empty() ? "" : ", ") + BotOptions::FormatDuration(t);
     summary += fmt::format("breaches:           {} ({} medals){}{}\n", runs_, medals_,
                            runText.empty() ? "" : "; runs of ", runText);
+    std::string lastWallText;
+    for (const double t : lastWallTimes_)
+        lastWallText += (lastWallText.empty() ? "" : ", ") + BotOptions::FormatDuration(t);
+    if (!lastWallText.empty()) summary += fmt::format("last wall fell:     after {} of each run\n", lastWallText);
+    const BotRecord::HourlyFall fall = record_.WorstHourlyFall();
+    summary += fmt::format("income:             an hour's coins fell at most {:.0f} % from the hour before, within a run{}\n",
+                           100 * fall.fall, fall.fall > 0 ? " (the hour to " + BotOptions::FormatDuration(fall.at) + ")" : "");
     summary += fmt::format("longest stretch:    {} with no new wall, weapon level or medal (from {})\n",
                            BotOptions::FormatDuration(longestStretch_), BotOptions::FormatDuration(longestStretchAt_));
+    if (bot_.exploit) summary += fmt::format("farmed:             {} merged weapons sold\n", exploit_.Sold());
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
     std::cout << "\n"
               << table << "\n"
@@ -402,7 +425,8 @@ void Bot::Finish(const BotView& view, double now) {
 
     const fs::path out(bot_.outDir);
     const std::string title =
-        fmt::format("Breachline bot: {} of play, seed {}, {}{}", BotOptions::FormatDuration(now), bot_.seed,
+        fmt::format("Breachline bot{}: {} of play, seed {}, {}{}", bot_.exploit ? " farming the trash" : "",
+                    BotOptions::FormatDuration(now), bot_.seed,
                     bot_.watchVideos ? "watching videos" : "no videos", bot_.breaks ? ", with breaks" : "");
     WriteFile(out / "curve.svg", BotChart::Svg(record_.Samples(), title));
     WriteFile(out / "progress.csv", record_.Csv());
@@ -420,6 +444,13 @@ void Bot::Finish(const BotView& view, double now) {
         {"breaches", runs_},
         {"medals", medals_},
         {"runTimes", runTimes_},
+        {"lastWallTimes", lastWallTimes_},
+        {"worstHourlyFall", fall.fall},
+        {"worstHourlyFallAt", fall.at},
+        {"awayPaid", awayPaid_},
+        {"earned", record_.Samples().back().earned},
+        {"policy", bot_.exploit ? "exploit" : "normal"},
+        {"farmSold", exploit_.Sold()},
         {"longestStretch", longestStretch_},
         {"longestStretchAt", longestStretchAt_},
         {"weaponLevel", view.unlockedLevel},

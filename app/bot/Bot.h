@@ -14,6 +14,7 @@
 
 #include "CommandLine.h"
 #include "bot/BotBrain.h"
+#include "bot/BotExploit.h"
 #include "bot/BotRecord.h"
 
 class App;
@@ -46,6 +47,7 @@ class Bot {
     // pace time away is paid at.
     double RawEarningPerSec() const;
     void Note(const BotView& view, const nlohmann::json& dump, double now);
+    BotRecord::Sample SampleOf(const BotView& view, double now) const;
     void Finish(const BotView& view, double now);
     // When the achievements were reached (time played), and the longest
     // wait for one, from the game's own list.
@@ -62,6 +64,7 @@ class Bot {
     BotOptions bot_;
     std::unique_ptr<App> app_;
     BotBrain brain_;
+    BotExploit exploit_;
     BotRecord record_;
     std::mt19937 random_;
     std::string dataDir_;
@@ -91,6 +94,12 @@ class Bot {
     int medals_ = 0;
     double runStart_ = 0;
     std::vector<double> runTimes_;  // game time of each run that ended in a breach
+    std::vector<double> lastWallTimes_;  // game time from each run's start to its last wall's fall
+    // What time away paid (the claims of the away panel), kept out of the
+    // coins earned while playing.
+    double awayPaid_ = 0;
+    double lastExact_ = -1;
+    bool awayPanel_ = false;
     int bestWeapon_ = 1;            // in this run
     // The longest stretch with no new wall, weapon level or medal.
     double lastNew_ = 0, longestStretch_ = 0, longestStretchAt_ = 0;

@@ -17,6 +17,9 @@ struct BotOptions {
     static constexpr double IDLE_EVERY = 30 * 60;
     std::string outDir;            // where the report, the samples and the curve go
     unsigned seed = 1;             // the bot's own reaction times
+    // Farm the trash: sell every weapon merged above the buy button once the
+    // firing line is full (--policy exploit), to compare with ordinary play.
+    bool exploit = false;
 
     // Seconds from "90", "90s", "30m", "5h", "1h30m" or "2.5h"; nothing for a
     // text that is none of these or not above zero.

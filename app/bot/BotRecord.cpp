@@ -93,6 +93,29 @@ double BotRecord::WallReachedAt(int level) const {
     return -1;
 }
 
+BotRecord::HourlyFall BotRecord::WorstHourlyFall() const {
+    constexpr double HOUR = 3600;
+    // Samples come every half minute; an hour's window may start up to this
+    // much late, when a session's first look comes after its settling time.
+    constexpr double SLACK = 60;
+    const auto firstFrom = [&](double time) {
+        return std::lower_bound(samples_.begin(), samples_.end(), time,
+                                [](const Sample& s, double t) { return s.time < t; });
+    };
+    HourlyFall worst;
+    for (const Sample& now : samples_) {
+        const auto hourAgo = firstFrom(now.time - HOUR);
+        const auto twoAgo = firstFrom(now.time - 2 * HOUR);
+        if (twoAgo == samples_.end() || twoAgo->run != now.run || twoAgo->time > now.time - 2 * HOUR + SLACK)
+            continue;
+        const double before = hourAgo->earned - twoAgo->earned;
+        const double after = now.earned - hourAgo->earned;
+        if (before <= 0) continue;
+        if (const double fall = 1 - after / before; fall > worst.fall) worst = {fall, now.time};
+    }
+    return worst;
+}
+
 std::string BotRecord::Table(double longestIdle) const {
     std::string out =
         fmt::format("| {:>9} | {:>10} | {:>14} | {:>11} | {:>9} | {:>6} | {:>12} |\n", "game time",
@@ -122,10 +145,12 @@ std::string BotRecord::Table(double longestIdle) const {
 }
 
 std::string BotRecord::Csv() const {
-    std::string out = "time,wall_level,weapon_level,coins_per_sec,coins,rubies,damage_per_sec\n";
+    std::string out =
+        "time,wall_level,weapon_level,coins_per_sec,coins,rubies,damage_per_sec,earned,run,boost,firing\n";
     for (const Sample& s : samples_) {
-        out += fmt::format("{:.1f},{},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel, s.earningPerSec,
-                           s.coins, s.rubies, s.damagePerSec);
+        out += fmt::format("{:.1f},{},{},{},{},{},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel,
+                           s.earningPerSec, s.coins, s.rubies, s.damagePerSec, s.earned, s.run, s.boost ? 1 : 0,
+                           s.firing);
     }
     return out;
 }

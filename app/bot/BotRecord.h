@@ -17,6 +17,18 @@ class BotRecord {
         double damagePerSec = 0;
         double coins = 0;
         double rubies = 0;
+        // Coins earned while playing, over every session (time away's pay
+        // left out), and the breaches made before the sample.
+        double earned = 0;
+        int run = 0;
+        bool boost = false;
+        int firing = 0;  // guns firing
+    };
+    // The worst fall of an hour's earnings from the hour before, within one
+    // run (a breach starts again from nothing): 0.25 is a quarter less.
+    struct HourlyFall {
+        double fall = 0;
+        double at = 0;  // the end of the worse hour
     };
 
     void Add(const Sample& sample);
@@ -43,6 +55,7 @@ class BotRecord {
     double LongestRubyWait(double within) const;
     // The game time at which the wall level first reached `level`, or -1.
     double WallReachedAt(int level) const;
+    HourlyFall WorstHourlyFall() const;
 
     // The closing table: rows at a few round times and the final one.
     std::string Table(double longestIdle) const;

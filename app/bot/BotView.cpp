@@ -120,6 +120,7 @@ BotView BotView::Read(const json& dump) {
     v.coins = Get(balances, "coin", 0.0);
     v.rubies = Get(balances, "ruby", 0.0);
     v.totalCoins = Get(Member(dump, "totals"), "coin", 0.0);
+    v.exactCoins = Get(Member(dump, "exactTotals"), "coin", v.totalCoins);
 
     if (const json& cells = Member(dump, "cells"); cells.is_array()) {
         for (const json& c : cells) {

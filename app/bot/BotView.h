@@ -49,6 +49,7 @@ class BotView {
     double coins = 0;
     double rubies = 0;
     double totalCoins = 0;
+    double exactCoins = 0;  // the lifetime coin total, double precision
     std::vector<Cell> cells;
     std::vector<Socket> sockets;
     int wallLevel = 0;

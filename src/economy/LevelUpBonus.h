@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/Breach.h"
 #include "store/Const.h"
 #include "shell/HomePanel.h"
 #include "shell/Multicast.h"
@@ -20,7 +21,7 @@ class TrimNumberText;
 
 class LevelUpBonus : public HomePanel {
   public:
-    static constexpr const char* PENDING_KEY = "pending_level_bonus";
+    static constexpr const char* PENDING_KEY = Breach::LEVEL_BONUS_PENDING_KEY;
     static constexpr size_t MAX_PENDING = 100;
     static constexpr int DRAW_ORDER = 170;  // above the other panels: it waits for them anyway
     static constexpr float PLACE_ALONE_X = 90;

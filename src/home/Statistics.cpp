@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "store/CPrefStore.h"
 #include "home/HomeController.h"
+#include "store/StoredRanges.h"
 #include "store/Utils.h"
 #include "shell/RewardedVideoButton.h"
 
@@ -32,9 +33,16 @@ double Statistics::WallsBroken() {
     return Get(WALLS);
 }
 
+// The count as a wall number: a stored count past any wall a game can reach
+// (an edited file) would otherwise send the walls' loops on for ever.
+int Statistics::LastStampedWall() {
+    return static_cast<int>(std::min(WallsBroken(), static_cast<double>(StoredRanges::MAX_WALL_LEVEL)));
+}
+
 std::vector<std::pair<int, double>> Statistics::TenthWalls() {
     std::vector<std::pair<int, double>> out;
-    for (int wall = WALL_STEP; wall <= static_cast<int>(WallsBroken()); wall += WALL_STEP) {
+    const int last = LastStampedWall();
+    for (int wall = WALL_STEP; wall <= last; wall += WALL_STEP) {
         const std::string key = WALL_PREFIX + std::to_string(wall);
         if (CPrefStore::HasKey(key)) out.emplace_back(wall, Get(key));
     }
@@ -59,7 +67,7 @@ void Statistics::OnCreated() {
 }
 
 void Statistics::CheckWalls() {
-    const int walls = static_cast<int>(WallsBroken());
+    const int walls = LastStampedWall();
     if (wallsSeen_ < 0) wallsSeen_ = walls;
     // Walls broken in this run are stamped with the time they took; those
     // from before the statistics existed are left without one.

@@ -46,6 +46,7 @@ class Statistics : public platform::Object {
     void Update(float dt) override;
 
   private:
+    static int LastStampedWall();
     void CheckWalls();
     double played_ = 0;
     double sinceWrite_ = 0;

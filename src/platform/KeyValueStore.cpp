@@ -194,28 +194,29 @@ bool ReadableFrom(sqlite3_stmt* seek, const std::string& at, int& budget) {
 // last step that fell in and the first that did not. None when every page
 // after `lo` is lost.
 std::optional<std::string> PastTheHole(sqlite3_stmt* seek, std::string lo, int& budget) {
-    std::vector<std::string> steps;
-    for (size_t n = lo.size(); n-- > 1;) {
-        if (static_cast<unsigned char>(lo[n]) == 0xff) continue;
-        steps.push_back(lo.substr(0, n + 1));
-        ++steps.back()[n];
-    }
-    for (int b = lo.empty() ? 1 : static_cast<unsigned char>(lo[0]) + 1; b < 256; ++b)
-        steps.emplace_back(1, static_cast<char>(b));
-    std::optional<std::string> hi;
-    for (const std::string& step : steps) {
-        if (ReadableFrom(seek, step, budget)) {
-            hi = step;
-            break;
-        }
-        lo = step;
-    }
-    if (!hi) return std::nullopt;
+    // Keys are looked at to this depth only: a damaged page can hold a key
+    // of megabytes, and a step for each of its bytes would cost their square.
     constexpr size_t DEEPEST = 24;
+    const std::string from = lo;
+    std::optional<std::string> hi;
+    // Each step is made when it is tried: most holes are passed by the first.
+    const auto tryStep = [&](std::string step) {
+        if (ReadableFrom(seek, step, budget)) hi = std::move(step);
+        else lo = std::move(step);
+    };
+    for (size_t n = std::min(from.size(), DEEPEST); !hi && budget > 0 && n-- > 1;) {
+        if (static_cast<unsigned char>(from[n]) == 0xff) continue;
+        std::string step = from.substr(0, n + 1);
+        ++step[n];
+        tryStep(std::move(step));
+    }
+    for (int b = from.empty() ? 1 : static_cast<unsigned char>(from[0]) + 1; !hi && budget > 0 && b < 256; ++b)
+        tryStep(std::string(1, static_cast<char>(b)));
+    if (!hi) return std::nullopt;
     while (lo.size() < DEEPEST) {
         std::string child = lo + '\x01';
         bool fellIn = false;
-        for (int b = 1; b < 256 && child < *hi; child.back() = static_cast<char>(++b)) {
+        for (int b = 1; b < 256 && budget > 0 && child < *hi; child.back() = static_cast<char>(++b)) {
             if (ReadableFrom(seek, child, budget)) {
                 hi = child;
                 break;
@@ -244,10 +245,13 @@ std::map<std::string, KeyValueStore::Value> Salvage(const fs::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        // One read transaction for the whole salvage rather than a lock and
+        // an unlock for each of its many looks.
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, sql, -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, sql, -1, &seek, nullptr) == SQLITE_OK) {
         std::optional<std::string> from = std::string();  // the whole table at first
-        int budget = 200000;                              // looks past holes: well under a second
+        int budget = 20000;  // looks past holes: a fraction of a second even for a file of nothing but holes
         // Every hole is passed upwards, so this ends.
         while (from) {
             sqlite3_bind_text(read, 1, from->data(), static_cast<int>(from->size()), SQLITE_STATIC);

@@ -23,6 +23,7 @@ constexpr const char* RUN_KEYS[] = {"wall_level",
                                     SaveObject::BACKUP_KEY,
                                     Breach::OFFLINE_PENDING_VALUE_KEY,
                                     Breach::OFFLINE_PENDING_DAMAGE_KEY,
+                                    Breach::LEVEL_BONUS_PENDING_KEY,
                                     Breach::LAST_WALLS_KEY};
 
 }  // namespace

@@ -76,6 +76,17 @@ std::optional<std::string> TextMembers(const nlohmann::json& object, std::map<st
     return std::nullopt;
 }
 
+// JSON text is UTF-8; the game only ever stores ASCII, so anything else came
+// from an edited file.
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::string SaveFile::Checksum(const nlohmann::json& document) {
@@ -88,7 +99,12 @@ SaveFile::Contents SaveFile::FromStore() {
     Contents contents;
     for (auto& [key, text] : CPrefStore::DumpPlain()) {
         if (SaveRules::IsMachineKey(key)) continue;
-        if (std::string_view(text).substr(0, CPrefStore::UNREADABLE_MARK.size()) == CPrefStore::UNREADABLE_MARK) {
+        if (!IsUtf8(key)) {
+            platform::Log::Warn("a stored key that is not UTF-8 text is left out of the save");
+            continue;
+        }
+        if (std::string_view(text).substr(0, CPrefStore::UNREADABLE_MARK.size()) == CPrefStore::UNREADABLE_MARK ||
+            !IsUtf8(text)) {
             platform::Log::Warn("the stored value of {} cannot be read; it is left out of the save", key);
             continue;
         }

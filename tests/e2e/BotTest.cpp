@@ -40,6 +40,29 @@ TEST(Bot, HalfAnHourFinishesTheGuideAndBreaksWalls) {
     }
 }
 
+// The same twenty minutes played, and played farming the trash (every
+// weapon merged above the buy button sold at once): the farm sells, and it
+// earns less than letting the guns fire.
+TEST(Bot, FarmingTheTrashEarnsLessThanPlaying) {
+    TempDir dir;
+    nlohmann::json summaries[2];
+    const char* const policies[] = {"normal", "exploit"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string out = dir.File(std::string("out-") + policies[i]);
+        const GameRun run = RunGame(std::string("--bot --play 20m --seed 1 --policy ") + policies[i] + " --out " + out);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        summaries[i] = ReadJson(out + "/summary.json");
+        ASSERT_TRUE(summaries[i].is_object()) << run.output;
+        EXPECT_EQ(summaries[i].value("missedTargets", -1), 0) << policies[i];
+    }
+    const nlohmann::json& played = summaries[0];
+    const nlohmann::json& farmed = summaries[1];
+    EXPECT_EQ(farmed.value("policy", ""), "exploit");
+    EXPECT_GT(farmed.value("farmSold", 0), 10);
+    EXPECT_LT(farmed.value("earned", 0.0), played.value("earned", 0.0));
+    EXPECT_LE(farmed.value("wallLevel", 0), played.value("wallLevel", 0));
+}
+
 // A game whose last wall has just fallen: the bot breaches at once, plays the
 // new run from the first wall with its medals, and the report counts it.
 TEST(Bot, ARunPastTheLastWallBreachesOnceAndStartsAgainStronger) {

@@ -21,6 +21,7 @@ TEST(CommandLine, BadInvocationsEndWithOneLineAndCode2) {
         "--headless --script /",
         "--seed many",
         "--renderer glide",
+        "--bot --policy greedy",
         "--headless",  // with no script it would never end
     };
     for (const char* args : cases) {

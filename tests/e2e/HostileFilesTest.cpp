@@ -508,6 +508,7 @@ TEST_F(HostileFilesTest, HostileValuesUnderEveryKeyThatIsActedOnStartAndPlaySoun
         {"weapon_price_0", "NaN"},           {"ruby", "-1E+30"},
         {"speed", "Infinity"},               {"pending_level_bonus", "2147483647,-1,7"},
         {"speed_watch_count", "2147483647"}, {"numof_enter_scene_Home", "2147483647"},
+        {"stat_walls", "2000000000"},
     };
     for (const auto& [key, value] : values) {
         SCOPED_TRACE(std::string(key) + " = " + value);

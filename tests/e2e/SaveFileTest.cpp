@@ -1,7 +1,10 @@
 // The saved game as a file: export, wipe, import and the same game comes
 // back; every kind of bad file is refused with one line and nothing changed;
 // the daily backups, and the offer of one when the store cannot be read.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -30,12 +33,42 @@ std::string Sealed(nlohmann::json document) {
     return document.dump(2);
 }
 
+// A game past the guide, with walls broken and weapons on the board: played
+// once for each build of the game by whichever test comes first (a lock keeps
+// the tests that run beside it waiting) and copied by every test, since under
+// the sanitizers one such game takes minutes.
+std::filesystem::path PlayedGame(std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path binary = BL_BINARY;
+    const fs::path cache = binary.parent_path() / "test-cache";
+    const auto built = static_cast<unsigned long long>(fs::last_write_time(binary).time_since_epoch().count());
+    const fs::path game = cache / ("save-file-game-" + std::to_string(built));
+    fs::create_directories(cache);
+    const int lock = open((cache / "save-file-game.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+        error = "cannot lock " + cache.string();
+        if (lock >= 0) close(lock);
+        return {};
+    }
+    if (!fs::exists(game / "played")) {
+        for (const auto& old : fs::directory_iterator(cache))
+            if (old.is_directory()) fs::remove_all(old.path());  // games of earlier builds
+        const auto bot = RunGame("--bot --play 8m --seed 3 --data-dir " + (game / "a").string() + " --out " +
+                                 (game / "bot").string());
+        if (bot.exitCode == 0) std::ofstream(game / "played") << "";
+        else error = bot.output;
+    }
+    close(lock);
+    return error.empty() ? game / "a" : fs::path();
+}
+
 class SaveFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A game past the guide, with walls broken and weapons on the board.
-        const auto bot = RunGame("--bot --play 8m --seed 3 --data-dir " + dir.File("a") + " --out " + dir.File("bot"));
-        ASSERT_EQ(bot.exitCode, 0) << bot.output;
+        std::string error;
+        const auto played = PlayedGame(error);
+        ASSERT_TRUE(error.empty()) << error;
+        std::filesystem::copy(played, dir.File("a"), std::filesystem::copy_options::recursive);
         const auto exported = RunGame("--export " + dir.File("save.json") + " --data-dir " + dir.File("a"));
         ASSERT_EQ(exported.exitCode, 0) << exported.output;
         save = ReadJson(dir.File("save.json"));

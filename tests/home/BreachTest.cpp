@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/CurrencyController.h"
+#include "economy/LevelUpBonus.h"
 #include "store/Breach.h"
 #include "store/CPrefStore.h"
 #include "home/SessionFixture.h"
@@ -116,6 +117,23 @@ TEST_F(BreachTest, ResetsTheRunKeepsTheRestAndEveryWeaponAfterCarriesTheMedals) 
     Wait(1);
     EXPECT_EQ(Breach::GetMedals(), gain);
     EXPECT_EQ(Utils::GetWallLevel(), 0);
+}
+
+TEST_F(BreachTest, ABonusWaitingBehindTheBreachPanelIsNotOfferedInTheNewRun) {
+    FinishTheContent();
+    Tap("breach");
+    Wait(0.1);
+    ASSERT_TRUE(Open("breach"));
+    Wall().HitWall(3e38f);  // the last wall falls once more while the player reads the panel
+    Wait(2);
+    ASSERT_FALSE(LevelUpBonus::Pending().empty());
+    Tap("breach.go");
+    Wait(2);
+    EXPECT_FALSE(Open("bonus")) << "the old run's last wall pays nothing in the new run";
+    EXPECT_TRUE(LevelUpBonus::Pending().empty());
+    Restart();
+    Wait(2);
+    EXPECT_FALSE(Open("bonus"));
 }
 
 TEST_F(BreachTest, AWriteDuringTheBreachIsTheOldRunOrTheNewOneNeverAMix) {

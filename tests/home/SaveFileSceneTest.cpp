@@ -47,6 +47,18 @@ TEST_F(SaveTools, ADamagedFileIsRefusedOnTheSpot) {
     EXPECT_FLOAT_EQ(Coins(), coins);
 }
 
+// A store edited by hand can hold keys no JSON text may: the save leaves
+// them out rather than failing at every start.
+TEST_F(SaveTools, AKeyThatIsNotUtf8IsLeftOutOfTheSave) {
+    CPrefStore::SetString("caf\xe9", "1");
+    CurrencyController::CreditBalance(CurrencyController::COIN, 1000);
+    const auto text = SaveFile::ToText(SaveFile::FromStore(), GetApp().WallNow());
+    const auto read = SaveFile::Read(text);
+    ASSERT_TRUE(std::holds_alternative<SaveFile::Contents>(read)) << std::get<std::string>(read);
+    const auto& values = std::get<SaveFile::Contents>(read).values;
+    EXPECT_TRUE(values.contains("coin"));
+}
+
 TEST_F(SaveTools, ThreeBackupsOneADay) {
     const double day = SaveFile::DAY;
     const double now = GetApp().WallNow();
