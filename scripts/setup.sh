@@ -15,14 +15,15 @@ PLAY_PACKAGES=(
   libssl-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libfmt-dev
 )
 # The tests, the benchmarks and the fuzz targets (clang with its sanitizer
-# runtimes), clang-format for the layout check, strace for the kill test, the
-# real X server the window tests open, and what the Debian package's test
-# needs to make one.
+# runtimes), clang-format and python3 for the checks of the sources' layout
+# and include lines, strace for the kill test, the real X server the window
+# tests open, and what the Debian package's test needs to make one.
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format strace
   xvfb
   file
+  python3
 )
 # The game's Debian package: CPack asks dpkg-shlibdeps (build-essential
 # brings it) which packages the binary's libraries come from, and file which

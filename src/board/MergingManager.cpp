@@ -5,10 +5,15 @@
 #include "board/MergingPlace.h"
 #include "board/MilitaryCrate.h"
 #include "board/Weapon.h"
+#include "economy/LevelUpBonus.h"
 #include "platform/Scene.h"
 #include "store/Utils.h"
 
 void MergingManager::OnCreated() {
+    LevelUpBonus::onPlaceWon.Add(*this, [this] {
+        SpawnNewPlace();
+        UpdatePlacePosition();
+    });
     GetScene().Dump().Add(*this, "cells", [this] {
         nlohmann::json cells = nlohmann::json::array();
         for (size_t i = 0; i < places.size(); ++i) {

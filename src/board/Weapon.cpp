@@ -8,9 +8,6 @@
 #include "board/MergingPlace.h"
 #include "economy/CurrencyController.h"
 #include "economy/RewardPopup.h"
-#include "firing/GuideHooks.h"
-#include "firing/WeaponSocket.h"
-#include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "store/Breach.h"
@@ -21,7 +18,6 @@
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
-#include "shell/Toast.h"
 #include "shell/UiLook.h"
 
 using Dravik::Utils;
@@ -213,25 +209,7 @@ void Weapon::ReleaseOnBoard() {
         return;
     }
 
-    if (home && home->socketManager) {
-        for (WeaponSocket* socket : home->socketManager->socketList) {
-            if (!socket || socket->IsLocked()) continue;
-            if (platform::Distance(socket->WorldPosition(), WorldPosition()) >= DROP_REACH) continue;
-            if (!socket->IsEmpty()) {
-                if (!socket->IsBroken()) continue;
-                // Dropped on a worn-out weapon: say why the piece goes back.
-                if (Toast::instance) Toast::instance->ShowMessage(WORN_SOCKET_MESSAGE, 2);
-                if (Sound::instance) Sound::instance->Play(Sound::Others::Unswap, 1);
-                Haptics::Warning();
-                if (mergingPlace) SnapInto(*mergingPlace);
-                return;
-            }
-            weaponSocket = socket;
-            StartShoot();
-            if (Sound::instance) Sound::instance->Play(Sound::Others::Start, 1);
-            return;
-        }
-    }
+    if (DropOnSocket()) return;
 
     if (home && home->deleteBin &&
         platform::Distance2D(BinWorldPosition(*home->deleteBin), WorldPosition()) < DROP_REACH) {
@@ -284,7 +262,7 @@ void Weapon::Merge(Weapon& other, MergingPlace& cell) {
     HomeServices* home = HomeServices::instance;
     if (!Utils::IsGuideDone() && !Utils::GetMergedWeapon()) {
         Utils::SetMergedWeapon();
-        GuideHooks::HideGuides();
+        onFirstMerge.Raise();
     }
     PlayAnimation("Merge");
     Haptics::Light();

@@ -46,6 +46,12 @@ class Weapon : public platform::Object {
     static inline Multicast<int> onMerged;
     // Argument: the level of the weapon sold in the trash bin.
     static inline Multicast<int> onSold;
+    // Steps of the new-player guide a weapon takes, each the first time.
+    static inline Multicast<> onFirstMerge;
+    static inline Multicast<> onFirstShot;
+    static inline Multicast<> onFirstReturn;
+    // A weapon wore out while the guide waits for its first reload.
+    static inline Multicast<> onWornOutInGuide;
 
     // Makes the piece from its level's template.
     explicit Weapon(const WeaponTemplate& weaponTemplate);
@@ -118,6 +124,9 @@ class Weapon : public platform::Object {
     // the wall's shooting switch.
     void ConnectShooting();
     void DisconnectShooting();
+    // Dropped near a socket of the firing line: starts firing from it, or goes
+    // back for a socket whose weapon is worn out. False when no socket is near.
+    bool DropOnSocket();
 
     // Members the shooting side needs go here.
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "board/Spawner.h"
 #include "economy/CurrencyController.h"
+#include "economy/LevelUpBonus.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -24,6 +26,12 @@ constexpr float BOB = 7;
 Helicopter::Helicopter() : Object("helicopter", "Helicopter") {}
 
 void Helicopter::OnCreated() {
+    // Short of coins for a weapon is a cue too.
+    Spawner::onShortOfCoins.Add(*this, [this](float balance) { OnBalanceDecreased(balance); });
+    // The guide's bonus after the boost calls the helicopter in.
+    LevelUpBonus::onClaimInGuide.Add(*this, [this] {
+        if (Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) InvokeHelicopter(0);
+    });
     auto& scene = GetScene();
     image = scene.Create<platform::Object>(this, "image");
     auto* crateGroup = scene.Create<platform::Object>(image, "crate");

@@ -7,7 +7,6 @@
 
 #include "economy/CurrencyController.h"
 #include "economy/PriceLook.h"
-#include "firing/GuideHooks.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
@@ -108,7 +107,7 @@ void SpeedX2Dialog::BuySpeedX2() {
     // A second boost is no step of the guide and leaves its hint on screen.
     if (!Utils::IsGuideDone() && !Utils::GetSpeedUpUnlock()) {
         Utils::SetSpeedUpUnlock();
-        GuideHooks::HideGuides();
+        onFirstBoost.Raise();
     }
     if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
     Haptics::Selection();

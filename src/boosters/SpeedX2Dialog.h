@@ -5,6 +5,7 @@
 // (the "speed_x2" action), so it keeps running, and ends, while the game is
 // closed; this panel only shows the time left and sells more.
 #include "boosters/BoosterPanel.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class Label;
@@ -16,6 +17,8 @@ class UiButton;
 class SpeedX2Dialog : public BoosterPanel {
   public:
     static constexpr const char* ACTION = "speed_x2";
+    // The guide's first boost bought.
+    static inline Multicast<> onFirstBoost;
     static constexpr float BAR_WIDTH = 485;
     static constexpr float BAR_HEIGHT = 39;
     // The bar is full from this many activations' worth of time left.

@@ -11,7 +11,6 @@
 #include "economy/CurrencyController.h"
 #include "economy/PriceLook.h"
 #include "economy/RewardPopup.h"
-#include "firing/GuideHooks.h"
 #include "platform/ContentFile.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
@@ -175,7 +174,7 @@ void WheelOfFortune::RequestClose() {
 void WheelOfFortune::BuySpinWheel() {
     if (!Utils::IsGuideDone()) {
         Utils::SetWheelOfFortuneUnlock();
-        GuideHooks::HideGuides();
+        onSpinInGuide.Raise();
     }
     if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
     Haptics::Selection();

@@ -12,6 +12,7 @@
 #include "boosters/BoosterPanel.h"
 #include "boosters/WheelWedge.h"
 #include "platform/Random.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class ContentFile;
@@ -24,6 +25,8 @@ class UiButton;
 class WheelOfFortune : public BoosterPanel {
   public:
     static constexpr const char* SPIN_TAG = "WheelSpin";
+    // A spin bought while the guide runs.
+    static inline Multicast<> onSpinInGuide;
     // The wedges of the spins paid for and not yet paid out, as "3,5": the
     // prize is owed from the moment the spin is paid, the turn is only the show.
     static constexpr const char* PRIZES_DUE_KEY = "wheel_prizes_due";

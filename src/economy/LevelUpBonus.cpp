@@ -10,11 +10,8 @@
 #include <string>
 #include <tuple>
 
-#include "board/MergingManager.h"
-#include "boosters/Helicopter.h"
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
-#include "firing/GuideHooks.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -130,11 +127,7 @@ void LevelUpBonus::ClaimClick() {
     if (!IsActive() || shownLevel_ == 0) return;  // one claim per offer
     HomeServices* home = HomeServices::instance;
     if (!Utils::IsGuideDone()) {
-        GuideHooks::HideGuides();
-        GuideHooks::UpdateAfter(1.f);
-        if (Utils::GetSpeedUpUnlock() && !Utils::GetHelicopterUnlock()) {
-            if (home && home->helicopter) home->helicopter->InvokeHelicopter(0);
-        }
+        onClaimInGuide.Raise();
     }
     Haptics::Selection();
     const int level = shownLevel_;
@@ -146,10 +139,7 @@ void LevelUpBonus::ClaimClick() {
     // by hand can be) takes no further cell.
     const bool roomForACell = Utils::GetNumOfPlaces() < StoredRanges::MaxPlaces();
     if ((type == BonusType::Place || type == BonusType::Place_Ruby) && roomForACell) {
-        if (home && home->mergingManager) {
-            home->mergingManager->SpawnNewPlace();
-            home->mergingManager->UpdatePlacePosition();
-        }
+        onPlaceWon.Raise();
         Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
     }
     if (type == BonusType::Ruby || type == BonusType::Place_Ruby) {

@@ -12,6 +12,7 @@
 #include "store/Breach.h"
 #include "store/Const.h"
 #include "shell/HomePanel.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class Label;
@@ -25,6 +26,10 @@ class LevelUpBonus : public HomePanel {
     static constexpr int DRAW_ORDER = 170;  // above the other panels: it waits for them anyway
     static constexpr float PLACE_ALONE_X = 90;
     static constexpr float PLACE_SHARED_X = 180;
+    // A bonus claimed while the guide runs.
+    static inline Multicast<> onClaimInGuide;
+    // A bonus won the board a cell, before the count of cells is stored.
+    static inline Multicast<> onPlaceWon;
 
     LevelUpBonus();
 

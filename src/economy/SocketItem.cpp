@@ -3,13 +3,11 @@
 #include <fmt/format.h>
 
 #include "economy/CurrencyController.h"
-#include "firing/WeaponSocketManager.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "store/Const.h"
-#include "shell/HomeServices.h"
 #include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
@@ -85,9 +83,6 @@ void SocketItem::BuyClick() {
     // The level is stored before the debit, whose write to disk then carries both.
     Utils::SetUnlockedSocketLevel(Level());
     CurrencyController::DebitBalance(CurrencyController::SPEED, static_cast<float>(cost));
-    // The firing line's displays carry the multiplier: show the new one at once.
-    if (HomeServices::instance && HomeServices::instance->socketManager) {
-        HomeServices::instance->socketManager->UpdatePerSecTexts();
-    }
+    onLevelBought.Raise();
     Refresh();
 }

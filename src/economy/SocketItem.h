@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class Label;
@@ -20,6 +21,8 @@ class SocketItem : public platform::Object {
     static constexpr platform::Vec2 SIZE{960, 146};
     static constexpr platform::Vec2 BUTTON_SIZE{280, 110};
     static constexpr const char* OWNED_TEXT = "OWNED";
+    // A socket level was bought: the figures that carry its multiplier change.
+    static inline Multicast<> onLevelBought;
 
     explicit SocketItem(int row);
 

@@ -7,7 +7,6 @@
 
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
-#include "firing/WeaponSocketManager.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
@@ -48,10 +47,10 @@ void StatsInfo::OnCreated() {
 }
 
 float StatsInfo::EarningPerSecond() {
-    const HomeServices* home = HomeServices::instance;
-    const float raw = home && home->socketManager ? home->socketManager->EarningPerSec() : 0.f;
+    HomeServices* home = HomeServices::instance;
+    const float raw = home ? home->EarningPerSec() : 0.f;
     const float boost = Utils::IsSpeedX2() ? 2.f : 1.f;
-    return boost * WeaponSocketManager::SocketMultiplier() * raw;
+    return boost * Utils::SocketMultiplier() * raw;
 }
 
 void StatsInfo::UpdateInfo() {

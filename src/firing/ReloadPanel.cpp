@@ -7,7 +7,6 @@
 #include "board/Weapon.h"
 #include "economy/CurrencyController.h"
 #include "economy/PriceLook.h"
-#include "firing/GuideHooks.h"
 #include "platform/Backend.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
@@ -128,8 +127,7 @@ void ReloadPanel::Show(Weapon* weapon) {
         // The guide's first worn-out weapon: the first reload is on the house.
         Utils::SetSocketPanel();
         CurrencyController::CreditBalance(CurrencyController::RUBY, static_cast<float>(Const::RELOAD_COST));
-        GuideHooks::HideGuides();
-        GuideHooks::UpdateAfter(0.5f);
+        onFirstShown.Raise();
     }
     socketWeapon = weapon;
     SetActive(true);
@@ -152,7 +150,7 @@ void ReloadPanel::BuyReload() {
     // A later reload is no step of the guide and leaves its hint on screen.
     if (!Utils::IsGuideDone() && !Utils::GetReloadWeapon()) {
         Utils::SetReloadWeapon();
-        GuideHooks::HideGuides();
+        onFirstReload.Raise();
     }
     if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
     Haptics::Selection();

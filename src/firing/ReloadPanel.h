@@ -8,6 +8,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Object.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class Label;
@@ -21,6 +22,9 @@ class ReloadPanel : public platform::Object {
   public:
     static constexpr int DRAW_ORDER = 600;  // above the home screen's own UI
     static constexpr const char* NO_RUBIES = "Not enough rubies!";
+    // Steps of the new-player guide: the free first reload offered, the first reload bought.
+    static inline Multicast<> onFirstShown;
+    static inline Multicast<> onFirstReload;
 
     ReloadPanel();
     ~ReloadPanel() override;

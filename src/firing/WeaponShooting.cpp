@@ -1,24 +1,24 @@
-// The shooting side of a weapon piece: firing from a socket, wear, the
-// per-second figures, the durability top-up, reload and dismantling. The board
-// side (dragging, the release rules, merging) is in board/Weapon.cpp.
+// The shooting side of a weapon piece: a drop on a socket, firing from it,
+// wear, the per-second figures, the durability top-up, reload and
+// dismantling. The board side (dragging, the release rules, merging) is in
+// board/Weapon.cpp.
 #include <algorithm>
 #include <cmath>
 
 #include "board/MergingPlace.h"
 #include "board/Weapon.h"
 #include "economy/CurrencyController.h"
-#include "firing/GuideHooks.h"
 #include "firing/ShootWeapon.h"
 #include "firing/WallManager.h"
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
-#include "store/Const.h"
 #include "shell/HomeServices.h"
 #include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
+#include "shell/Toast.h"
 
 using Dravik::Utils;
 
@@ -41,13 +41,32 @@ void PlaySound(Sound::Others effect) {
     if (Sound::instance) Sound::instance->Play(effect, 1);
 }
 
-float SocketMultiplier() {
-    const auto& table = Const::SOCKET_INCREASE_PERCENT;
-    const int level = std::clamp(Utils::GetUnlockedSocketLevel(), 1, static_cast<int>(table.size()));
-    return table[static_cast<size_t>(level - 1)];
-}
-
 }  // namespace
+
+// ---- A drop on the firing line ------------------------------------------------
+
+bool Weapon::DropOnSocket() {
+    HomeServices* home = HomeServices::instance;
+    if (!home || !home->socketManager) return false;
+    for (WeaponSocket* socket : home->socketManager->socketList) {
+        if (!socket || socket->IsLocked()) continue;
+        if (platform::Distance(socket->WorldPosition(), WorldPosition()) >= DROP_REACH) continue;
+        if (!socket->IsEmpty()) {
+            if (!socket->IsBroken()) continue;
+            // Dropped on a worn-out weapon: say why the piece goes back.
+            if (Toast::instance) Toast::instance->ShowMessage(WORN_SOCKET_MESSAGE, 2);
+            if (Sound::instance) Sound::instance->Play(Sound::Others::Unswap, 1);
+            Haptics::Warning();
+            if (mergingPlace) SnapInto(*mergingPlace);
+            return true;
+        }
+        weaponSocket = socket;
+        StartShoot();
+        if (Sound::instance) Sound::instance->Play(Sound::Others::Start, 1);
+        return true;
+    }
+    return false;
+}
 
 // ---- The shooting switch ----------------------------------------------------------
 
@@ -100,7 +119,7 @@ void Weapon::StartShoot() {
     // again must leave the hint of a later step alone.
     if (!Utils::IsGuideDone() && !Utils::GetShootWeapon()) {
         Utils::SetShootWeapon();
-        GuideHooks::HideGuides();
+        onFirstShot.Raise();
     }
     HomeServices* home = HomeServices::instance;
     if (!weaponSocket) {
@@ -152,8 +171,7 @@ void Weapon::ShootWall() {
 
     if (durability <= 0) {
         if (!Utils::IsGuideDone() && Utils::GetShootWeapon() && !Utils::GetSocketPanel()) {
-            GuideHooks::HideGuides();
-            GuideHooks::UpdateAfter(0.1f);
+            onWornOutInGuide.Raise();
         }
         if (copy) copy->StopShooting();
         if (socket) socket->OnWeaponBroke();
@@ -168,7 +186,7 @@ void Weapon::ShootWall() {
     if (WallManager* wall = WallManager::Instance()) wall->HitWall(damage);
     PlaySound(Sound::Others::Goal);
     // The boost doubles the shots, not the pay of each.
-    CurrencyController::CreditBalance(CurrencyController::COIN, earnings * SocketMultiplier());
+    CurrencyController::CreditBalance(CurrencyController::COIN, earnings * Utils::SocketMultiplier());
     if (socket) socket->ShowShotAnimation();
     if (copy) copy->PlayFireEffect();
     Haptics::Light();
@@ -204,7 +222,7 @@ void Weapon::OnCompleteReturn() {
     weaponSocket.Reset();
     if (!Utils::IsGuideDone() && !Utils::GetReloadWeapon()) {
         Utils::SetReloadWeapon();
-        GuideHooks::HideGuides();
+        onFirstReturn.Raise();
     }
 }
 

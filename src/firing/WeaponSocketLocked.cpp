@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Weapon.h"
-#include "firing/GuideHooks.h"
 #include "firing/ShootWeapon.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
@@ -138,7 +137,7 @@ void WeaponSocketLocked::OnTapped() {
         }
         // The guide's first tap opens it for free.
         Utils::SetLockedSocket();
-        GuideHooks::HideGuides();
+        onFreeUnlock.Raise();
         UnlockSocket();
         return;
     }

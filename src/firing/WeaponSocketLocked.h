@@ -9,6 +9,7 @@
 #include <string>
 
 #include "firing/WeaponSocket.h"
+#include "shell/Multicast.h"
 
 namespace platform {
 class Label;
@@ -18,6 +19,8 @@ class WeaponSocketLocked : public WeaponSocket {
   public:
     static constexpr const char* SLOT_ACTION = "bonus_slot";
     static constexpr const char* EXPIRED_MESSAGE = "Bonus Socket duration has ended";
+    // The guide's free opening of the bonus socket.
+    static inline Multicast<> onFreeUnlock;
 
     explicit WeaponSocketLocked(int index, std::string regularArt = "socket_bonus",
                                 std::string brokenArt = "socket_broken",

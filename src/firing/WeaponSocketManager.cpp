@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "economy/SocketItem.h"
 #include "economy/TrimNumberText.h"
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
@@ -15,6 +16,8 @@
 using Dravik::Utils;
 
 void WeaponSocketManager::OnCreated() {
+    // The displays carry the socket multiplier: show a new one at once.
+    SocketItem::onLevelBought.Add(*this, [this] { UpdatePerSecTexts(); });
     auto& dump = GetScene().Dump();
     dump.Add(*this, "sockets", [this] { return DescribeSockets(); });
     dump.Add(*this, "perSecond", [this] { return DescribeTotals(); });
@@ -64,9 +67,7 @@ float WeaponSocketManager::DamagePerSec() {
 }
 
 float WeaponSocketManager::SocketMultiplier() {
-    const auto& table = Const::SOCKET_INCREASE_PERCENT;
-    const int level = std::clamp(Utils::GetUnlockedSocketLevel(), 1, static_cast<int>(table.size()));
-    return table[static_cast<size_t>(level - 1)];
+    return Utils::SocketMultiplier();
 }
 
 float WeaponSocketManager::ShownEarningPerSec() const {

@@ -6,11 +6,13 @@
 #include "board/MergingManager.h"
 #include "board/MergingPlace.h"
 #include "board/Weapon.h"
+#include "economy/LevelUpBonus.h"
 #include "boosters/Helicopter.h"
 #include "boosters/SpeedX2Dialog.h"
 #include "boosters/WheelOfFortune.h"
 #include "firing/ReloadPanel.h"
 #include "firing/WeaponSocket.h"
+#include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
 #include "guide/GuideHint.h"
 #include "platform/Scene.h"
@@ -96,6 +98,7 @@ GuideManager::GuideManager() : Object("guide", "Guide") {}
 
 void GuideManager::OnCreated() {
     BuildHints();
+    ListenForSteps();
     GetScene().Dump().Add(*this, "guide", [this] {
         const Step step = CurrentStep();
         const GuideHint* hint = ShownHint();
@@ -105,6 +108,28 @@ void GuideManager::OnCreated() {
                               {"hint", hint ? nlohmann::json(hint->Name()) : nlohmann::json(nullptr)},
                               {"heldBack", HeldBack()}};
     });
+}
+
+void GuideManager::ListenForSteps() {
+    // Each step done hides the hint that asked for it; after some, the next
+    // hint is looked for a moment later.
+    const auto hide = [this] { HideGuides(); };
+    const auto hideAndLookAgain = [this](float delay) {
+        return [this, delay] {
+            HideGuides();
+            UpdateAfter(delay);
+        };
+    };
+    Weapon::onFirstMerge.Add(*this, hide);
+    Weapon::onFirstShot.Add(*this, hide);
+    Weapon::onWornOutInGuide.Add(*this, hideAndLookAgain(0.1f));
+    Weapon::onFirstReturn.Add(*this, hide);
+    ReloadPanel::onFirstShown.Add(*this, hideAndLookAgain(0.5f));
+    ReloadPanel::onFirstReload.Add(*this, hide);
+    WeaponSocketLocked::onFreeUnlock.Add(*this, hide);
+    LevelUpBonus::onClaimInGuide.Add(*this, hideAndLookAgain(1.f));
+    SpeedX2Dialog::onFirstBoost.Add(*this, hide);
+    WheelOfFortune::onSpinInGuide.Add(*this, hide);
 }
 
 void GuideManager::BuildHints() {

@@ -95,6 +95,8 @@ class GuideManager : public platform::Object {
     void Evaluate();
     void HoldBack();
     void BuildHints();
+    // The features tell of the steps they saw done.
+    void ListenForSteps();
     // The controls `step` allows: held back before it, shown by an evaluation at it.
     std::array<std::pair<platform::Object*, Step>, 5> Controls() const;
 

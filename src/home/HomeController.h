@@ -1,10 +1,10 @@
 #pragma once
 // The controller of the home scene, where the whole game is played. It runs
-// the start-up order, the free crates, pause, resume and quit, buys and spawns
-// pieces, saves and restores the board, pays for time away and decides which
-// panel may be open when. Every other component reaches the rest of the game
-// through HomeController::instance; the features through HomeServices, the
-// part of it they may ask for.
+// the start-up order, the free crates, pause, resume and quit, pays for time
+// away and decides which panel may be open when (HomeControllerPanels.cpp).
+// The board record is kept by SavedBoard, new pieces are made by the board's
+// Spawner. The app and the tests reach it through HomeController::instance;
+// the features through HomeServices, the part of it they may ask for.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +15,8 @@
 #include "platform/Multicast.h"
 #include "platform/Scheduler.h"
 #include "home/BaseController.h"
+#include "board/Spawner.h"
+#include "home/SavedBoard.h"
 #include "store/ClockGuard.h"
 #include "store/SaveObject.h"
 #include "store/WeaponTemplate.h"
@@ -66,6 +68,7 @@ public:
     platform::Object* breachButton = nullptr;  // shown once the last wall has fallen
     RubyShop* rubyShop = nullptr;
     OfflineEarning* offEarning = nullptr;
+    GuideManager* guideManager = nullptr;
     MergeWeapon* mergeWeapon = nullptr;
     LevelUpBonus* levelBonus = nullptr;
     UnlockSocketPanel* unlockSocketPanel = nullptr;
@@ -138,6 +141,7 @@ public:
     void CloseBonus() override;
     void CloseOffEarning();
     void DoubleOfflineEarning() override;
+    float EarningPerSec() override;
     // The breach: offered once the last wall has fallen.
     bool IsBreachOpen() const;
     void UpdateBreachButton();
@@ -165,25 +169,20 @@ public:
     SaveObject CurrentBoard() const;
 
 private:
-    // The saved board and the level-bonus wait.
-    bool IsCompleteRecord(const SaveObject& record) const;
-    double RestoreBoard(const SaveObject& record);
-    void StartRestoredWeapon(Weapon& weapon, double delay);
-    bool IsPendingStart(const Weapon* weapon) const;
+    // The level-bonus wait.
     void TryShowLevelBonus();
+    // A step of the guide done here: its hint goes, and when asked the guide
+    // looks again that many seconds later.
+    void GuideStepDone(float lookAgainAfter = -1);
     void StartLevelBonusWait();
-    bool boardRestored_ = false;  // saving is off until the record has been read back
-    std::string lastRecord_;  // the record as last written (or read back whole)
-    std::string lastPieces_;  // that record with its wear left out: what the backup follows
-    std::vector<platform::Handle<Weapon>> pendingStarts_;
     std::unique_ptr<platform::Sequence> levelBonusWait_;
 
     void AddDump();
-    // False, with a warning naming the operation, for an index outside the templates.
-    bool IsWeaponIndex(int index, const char* operation) const;
     // The bonus socket keeps its weapon on the board.
     static bool IsBonusSocket(const WeaponSocket* socket);
     std::vector<platform::Object*> panels_;
     std::unique_ptr<platform::Sequence> freeCrates_;
     ClockGuard clockGuard_;
+    SavedBoard savedBoard_{*this};
+    Spawner spawner_{*this, *this};
 };

@@ -11,8 +11,8 @@
 #include "platform/Scene.h"
 #include "store/CPrefStore.h"
 #include "home/HomeController.h"
-#include "store/Utils.h"
 #include "store/StoredRanges.h"
+#include "store/Utils.h"
 #include "shell/RewardedVideoButton.h"
 
 double Statistics::Get(const std::string& key) {

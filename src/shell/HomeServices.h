@@ -12,7 +12,6 @@
 namespace platform {
 class Object;
 }  // namespace platform
-class GuideManager;
 class Helicopter;
 class HelicopterPanel;
 class MergingManager;
@@ -34,7 +33,6 @@ class HomeServices {
     MergingManager* mergingManager = nullptr;
     WeaponSocketManager* socketManager = nullptr;
     SpeedX2Dialog* speedX2Dialog = nullptr;
-    GuideManager* guideManager = nullptr;
     ReloadPanel* reloadPanel = nullptr;
     WheelOfFortune* wheelOfFortune = nullptr;
     Helicopter* helicopter = nullptr;
@@ -79,6 +77,9 @@ class HomeServices {
                                  WeaponSocket* socket) = 0;
     virtual void SpawnBonusCrate(int index) = 0;
     virtual void UpdateBuyButtonWeapon() = 0;
+
+    // What the sockets earn a second, before the boost and the socket level.
+    virtual float EarningPerSec() = 0;
 
   protected:
     HomeServices() = default;

@@ -39,6 +39,7 @@ class Breach {
     // The offer of time away not yet claimed: a new run starts without it.
     static constexpr const char* OFFLINE_PENDING_VALUE_KEY = "offline_pending_coin";
     static constexpr const char* OFFLINE_PENDING_DAMAGE_KEY = "offline_pending_damage";
+    // The level bonuses still waiting to be shown: a new run owes none.
     static constexpr const char* LEVEL_BONUS_PENDING_KEY = "pending_level_bonus";
 
     static int GetMedals();

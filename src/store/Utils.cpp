@@ -66,6 +66,11 @@ int Utils::GetUnlockedSocketLevel() {
 void Utils::SetUnlockedSocketLevel(int level) {
     CPrefStore::SetInt("unlocked_socket", level);
 }
+float Utils::SocketMultiplier() {
+    const auto& table = Const::SOCKET_INCREASE_PERCENT;
+    const int level = std::clamp(GetUnlockedSocketLevel(), 1, static_cast<int>(table.size()));
+    return table[static_cast<size_t>(level - 1)];
+}
 int Utils::GetPlayerLevel() {
     return CPrefStore::GetInt("player_level", 1);
 }

@@ -42,6 +42,8 @@ class Utils {
     static void SetUnlockedWeaponLevel(int level);
     static int GetUnlockedSocketLevel();
     static void SetUnlockedSocketLevel(int level);
+    // What the socket level bought multiplies every socket's earnings by.
+    static float SocketMultiplier();
     static int GetPlayerLevel();
     static void SetPlayerLevel(int level);
     static int GetXPPoint();
