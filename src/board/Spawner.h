@@ -3,7 +3,7 @@
 // cell, and the purchase of one (price check, the piece, the new price and
 // the debit, in the order that keeps a crash from losing either side).
 #include "platform/Object.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 class HomeServices;
 class MergingPlace;

@@ -5,7 +5,7 @@
 // (the "speed_x2" action), so it keeps running, and ends, while the game is
 // closed; this panel only shows the time left and sells more.
 #include "boosters/BoosterPanel.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 namespace platform {
 class Label;

@@ -12,7 +12,7 @@
 #include "boosters/BoosterPanel.h"
 #include "boosters/WheelWedge.h"
 #include "platform/Random.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 namespace platform {
 class ContentFile;

@@ -12,7 +12,7 @@
 #include "store/Breach.h"
 #include "store/Const.h"
 #include "shell/HomePanel.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 namespace platform {
 class Label;

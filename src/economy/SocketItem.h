@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Object.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 namespace platform {
 class Label;

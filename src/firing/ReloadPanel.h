@@ -8,7 +8,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Object.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 namespace platform {
 class Label;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "firing/WeaponSocket.h"
-#include "shell/Multicast.h"
+#include "platform/Multicast.h"
 
 namespace platform {
 class Label;

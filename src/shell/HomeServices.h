@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "shell/SceneSingleton.h"
 #include "store/WeaponTemplate.h"
 
 namespace platform {
@@ -25,8 +26,8 @@ class WheelOfFortune;
 
 class HomeServices {
   public:
-    // The home controller of the running scene, set while it lives.
-    static inline HomeServices* instance = nullptr;
+    // The home controller of the running scene, while it lives.
+    static inline SceneInstance<HomeServices> instance;
 
     // Set up by the scene builder.
     std::vector<WeaponTemplate> weaponTemplates;

@@ -6,6 +6,7 @@
 // When the recorded one has gone with its scene, the next call finds the one
 // of the scene that replaced it. Nothing is ever created here: with no T in
 // the scene, Instance() is null.
+#include <cstddef>
 #include <string>
 
 #include "platform/Handle.h"
@@ -55,23 +56,32 @@ class SceneSingleton : public platform::Object {
 };
 
 // The class-wide `instance` of a once-per-scene component that has a base of
-// its own and so cannot be a SceneSingleton. The component sets it itself
-// (`instance = this` when made); it publishes the component in its scene and
-// reads null once the component is gone, so nobody is left holding a
-// destroyed one. It reads like the pointer it replaces: `T::instance->X()`,
-// `if (T::instance)`, `T* t = T::instance`.
+// its own and so cannot be a SceneSingleton, or of an interface such a
+// component implements. The component sets it itself (`instance = this` when
+// made); it publishes the component in its scene and reads null once the
+// component is gone, so nobody is left holding a destroyed one. It reads like
+// the pointer it replaces: `T::instance->X()`, `if (T::instance)`,
+// `T* t = T::instance`.
 template <typename T>
 class SceneInstance {
   public:
-    SceneInstance& operator=(T* live) {
-        if (live) live->GetScene().template Publish<T>(live);
-        live_ = platform::Handle<T>(live);
+    template <typename Live>
+    SceneInstance& operator=(Live* live) {
+        if (live) live->GetScene().template Publish<Live>(live);
+        owner_ = platform::Handle<platform::Object>(live);
+        live_ = live;
         return *this;
     }
-    operator T*() const { return live_.Get(); }
-    T* operator->() const { return live_.Get(); }
-    T& operator*() const { return *live_.Get(); }
+    SceneInstance& operator=(std::nullptr_t) {
+        owner_ = nullptr;
+        live_ = nullptr;
+        return *this;
+    }
+    operator T*() const { return owner_.Get() != nullptr ? live_ : nullptr; }
+    T* operator->() const { return *this; }
+    T& operator*() const { return *static_cast<T*>(*this); }
 
   private:
-    platform::Handle<T> live_;
+    platform::Handle<platform::Object> owner_;
+    T* live_ = nullptr;
 };
