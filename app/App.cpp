@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
-#include <set>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "HomeScene.h"
@@ -17,23 +17,23 @@
 #include "web/WebLoop.h"
 #endif
 #include "IntroScene.h"
+#include "home/HomeController.h"
 #include "platform/AnalyticsLog.h"
-#include "platform/ContentFile.h"
-#include "store/CPrefStore.h"
-#include "store/CUtils.h"
-#include "store/GameConfig.h"
-#include "store/SaveFile.h"
 #include "platform/Camera.h"
+#include "platform/ContentFile.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Signals.h"
 #include "platform/sdl/SdlBackend.h"
-#include "home/HomeController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/DialogController.h"
 #include "shell/GTil.h"
 #include "shell/SceneLoader.h"
 #include "shell/ScreenFader.h"
+#include "store/CPrefStore.h"
+#include "store/CUtils.h"
+#include "store/GameConfig.h"
+#include "store/SaveFile.h"
 
 #ifndef BL_VERSION
 #define BL_VERSION "dev"
@@ -79,7 +79,8 @@ bool NoDisplay(int& exitCode) {
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/breachline";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/breachline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/breachline";
     return "breachline-data";
 }
 
@@ -100,7 +101,8 @@ int App::Main(int argc, char** argv) {
     if (!options->scriptText.empty()) {
         auto parsed = Script::Parse(options->scriptText);
         if (auto* error = std::get_if<ScriptError>(&parsed)) {
-            std::cerr << "breachline: " << options->script << ":" << error->line << ": " << error->message << "\n";
+            std::cerr << "breachline: " << options->script << ":" << error->line << ": " << error->message
+                      << "\n";
             return 2;
         }
         const int code = app.RunScript(std::get<std::vector<ScriptCommand>>(parsed));
@@ -130,7 +132,8 @@ bool App::Start(int& exitCode) {
     const bool driverNamed = EnvironmentHas("SDL_VIDEODRIVER");
 #ifndef __EMSCRIPTEN__
     // A page always has its canvas; a desktop without a display has nowhere to draw.
-    if (!options_.headless && !driverNamed && !EnvironmentHas("DISPLAY") && !EnvironmentHas("WAYLAND_DISPLAY")) {
+    if (!options_.headless && !driverNamed && !EnvironmentHas("DISPLAY") &&
+        !EnvironmentHas("WAYLAND_DISPLAY")) {
         return NoDisplay(exitCode);
     }
 #endif
@@ -212,8 +215,9 @@ int App::RunSaveTool() {
     if (!OpenStore(exitCode)) return exitCode;
     CPrefStore::useRijndael(true);  // as every scene has it
     std::string message;
-    const bool done = options_.exportFile.empty() ? Dravik::SaveFile::Import(options_.importFile, message)
-                                                  : Dravik::SaveFile::Export(options_.exportFile, wallClock_->Now(), message);
+    const bool done = options_.exportFile.empty()
+                          ? Dravik::SaveFile::Import(options_.importFile, message)
+                          : Dravik::SaveFile::Export(options_.exportFile, wallClock_->Now(), message);
     (done ? std::cout : std::cerr) << "breachline: " << message << "\n";
     return done ? 0 : 1;
 }
@@ -225,7 +229,8 @@ std::set<std::filesystem::path> CorruptFiles(const std::filesystem::path& dataDi
     std::set<std::filesystem::path> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
-        if (entry.path().filename().string().rfind(std::string(KeyValueStore::FILE_NAME) + ".corrupt-", 0) == 0)
+        if (entry.path().filename().string().rfind(std::string(KeyValueStore::FILE_NAME) + ".corrupt-", 0) ==
+            0)
             found.insert(entry.path());
     }
     return found;
@@ -266,7 +271,8 @@ bool App::OpenStore(int& exitCode) {
     CPrefStore::SetSalts(config.prefsSalt, config.prefsKeySalt);
     CPrefStore::Attach(store_.get());
     CUtils::SetWallClock(wallClock_.get());
-    if (options_.exportFile.empty() && options_.importFile.empty()) KeepBackups(CorruptFiles(dataDir) != corruptBefore);
+    if (options_.exportFile.empty() && options_.importFile.empty())
+        KeepBackups(CorruptFiles(dataDir) != corruptBefore);
     analytics_ = std::make_unique<AnalyticsLog>(store_->FilePath().parent_path() / AnalyticsLog::FILE_NAME,
                                                 *wallClock_);
     GTil::settings = {config.remoteTextUrl, store_.get(), {}};
@@ -333,7 +339,9 @@ void App::AddBaseDump() {
     scene.Dump().Add(scene.WorldRoot(), "scene", [this] {
         return nlohmann::json{{"index", sceneIndex_}, {"name", sceneIndex_ == 0 ? "intro" : "home"}};
     });
-    scene.Dump().Add(scene.WorldRoot(), "memory", [] { return nlohmann::json{{"residentKb", ResidentKb()}}; });
+    scene.Dump().Add(scene.WorldRoot(), "memory", [] {
+        return nlohmann::json{{"residentKb", ResidentKb()}};
+    });
     scene.Dump().Add(scene.WorldRoot(), "time", [this] {
         return nlohmann::json{{"game", gameClock_.Now()}, {"wall", wallClock_->Now()}, {"paused", paused_}};
     });
@@ -354,14 +362,22 @@ void App::AddBaseDump() {
 
 void App::Dispatch(const InputEvent& event) {
     switch (event.kind) {
-        case InputEvent::Kind::Pause: Pause(true); break;
-        case InputEvent::Kind::Resume: Pause(false); break;
-        case InputEvent::Kind::Quit: Quit(); break;
+        case InputEvent::Kind::Pause:
+            Pause(true);
+            break;
+        case InputEvent::Kind::Resume:
+            Pause(false);
+            break;
+        case InputEvent::Kind::Quit:
+            Quit();
+            break;
         case InputEvent::Kind::ToggleFullscreen:
             fullscreen_ = !fullscreen_;
             backend_->window->SetFullscreen(fullscreen_);
             break;
-        default: scene_->HandleInput(event); break;
+        default:
+            scene_->HandleInput(event);
+            break;
     }
 }
 
@@ -478,15 +494,21 @@ int App::RunCommands(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
         if (quit_) break;
         switch (c.kind) {
-            case K::Wait: Advance(c.seconds); break;
+            case K::Wait:
+                Advance(c.seconds);
+                break;
             case K::Tap:
                 if (!Tap(c.from)) return Missing(c);
                 break;
             case K::Drag:
                 if (!Drag(c.from, c.to)) return Missing(c);
                 break;
-            case K::KeyBack: Inject({InputEvent::Kind::Back, {}}); break;
-            case K::Key: Inject({InputEvent::Kind::Key, {}, 0, {}, c.key}); break;
+            case K::KeyBack:
+                Inject({InputEvent::Kind::Back, {}});
+                break;
+            case K::Key:
+                Inject({InputEvent::Kind::Key, {}, 0, {}, c.key});
+                break;
             case K::Dismiss:
                 // The back key for whatever opened, if anything did; the same
                 // frame passes either way, so a script keeps its timing.
@@ -496,9 +518,15 @@ int App::RunCommands(const std::vector<ScriptCommand>& commands) {
                     Step(paused_ ? 0 : FRAME);
                 }
                 break;
-            case K::Pause: Pause(true); break;
-            case K::Resume: Pause(false); break;
-            case K::Quit: Quit(); break;
+            case K::Pause:
+                Pause(true);
+                break;
+            case K::Resume:
+                Pause(false);
+                break;
+            case K::Quit:
+                Quit();
+                break;
             case K::Clock:
                 if (fakeWall_) fakeWall_->Advance(c.seconds);
                 break;
@@ -509,7 +537,8 @@ int App::RunCommands(const std::vector<ScriptCommand>& commands) {
                 if (options_.headless) {
                     Log::Warn("script line {}: shot needs the window backend; skipped", c.line);
                 } else if (Draw(); !backend_->renderer->SavePng(c.path)) {
-                    std::cerr << "breachline: script line " << c.line << ": could not write " << c.path << "\n";
+                    std::cerr << "breachline: script line " << c.line << ": could not write " << c.path
+                              << "\n";
                     return 1;
                 }
                 break;
@@ -524,7 +553,9 @@ bool App::SomethingOpen() const {
     return dialogs && dialogs->IsDialogShowing();
 }
 
-void App::Draw() { scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820)); }
+void App::Draw() {
+    scene_->Render(*backend_->renderer, textures_.get(), Color::Rgb(0x101820));
+}
 
 int App::TakeScreenshot(const std::string& path) {
     Draw();

@@ -10,10 +10,10 @@
 #include "CommandLine.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Scene.h"
 #include "platform/Script.h"
 #include "platform/TextureLibrary.h"
-#include "platform/KeyValueStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -22,7 +22,7 @@ class AnalyticsLog;
 }
 
 class App {
-public:
+  public:
     static constexpr float FRAME = 1.f / 60.f;
 
     // The whole program; returns the process exit code.
@@ -76,7 +76,7 @@ public:
     // A panel, a dialog or a video is open (what the script's dismiss closes).
     bool SomethingOpen() const;
 
-private:
+  private:
     bool OpenStore(int& exitCode);
     // After the store opened: the daily backup, and the offer of the newest
     // one when the store file could not be read.

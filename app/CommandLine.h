@@ -29,7 +29,7 @@ struct Options {
 };
 
 class CommandLine {
-public:
+  public:
     // Parses argv. On --help / --version, or on an error (unknown option, a file
     // that cannot be read), prints and returns the exit code to end with.
     static std::optional<Options> Parse(int argc, char** argv, int& exitCode);

@@ -1,21 +1,25 @@
 #include "HomeScene.h"
 
+#include "home/HomeController.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/TextureLibrary.h"
-#include "shell/ConfigController.h"
-#include "store/GameConfig.h"
-#include "home/HomeController.h"
 #include "shell/ButtonPause.h"
+#include "shell/ConfigController.h"
 #include "shell/ShellScene.h"
 #include "shell/SpriteManager.h"
+#include "store/GameConfig.h"
 // Board, counters, bottom bar and the reveal.
 #include <cmath>
 #include <random>
 
 #include "board/MergeWeapon.h"
 // The wall, the firing line and its panels.
+#include "board/MergingManager.h"
+#include "economy/CurrencyBalance.h"
+#include "economy/CurrencyController.h"
+#include "economy/TrimNumberText.h"
 #include "firing/ReloadPanel.h"
 #include "firing/UnlockSocketPanel.h"
 #include "firing/Wall.h"
@@ -23,17 +27,13 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "board/MergingManager.h"
-#include "economy/CurrencyBalance.h"
-#include "economy/CurrencyController.h"
-#include "economy/TrimNumberText.h"
-#include "platform/Label.h"
-#include "store/Utils.h"
-#include "shell/MyButton.h"
-#include "store/Breach.h"
 #include "home/BreachPanel.h"
+#include "platform/Label.h"
+#include "shell/MyButton.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"
+#include "store/Breach.h"
+#include "store/Utils.h"
 // Boosters and the rewarded videos.
 #include "boosters/Helicopter.h"
 #include "boosters/HelicopterPanel.h"
@@ -41,26 +41,26 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "boosters/VideoRewards.h"
 #include "boosters/WheelOfFortune.h"
-#include "platform/ContentFile.h"
-#include "shell/AdController.h"
-#include "shell/RewardedVideoButton.h"
 #include "economy/CareerDialog.h"
 #include "economy/LevelUpBonus.h"
 #include "economy/RewardPopup.h"
 #include "economy/ShopDialog.h"
-#include "home/CoinRain.h"
-#include "home/OfflineEarning.h"
 #include "home/Achievements.h"
 #include "home/AchievementsPage.h"
+#include "home/CoinRain.h"
+#include "home/OfflineEarning.h"
 #include "home/OptionsPanel.h"
+#include "home/RubyShop.h"
 #include "home/Statistics.h"
 #include "home/StatisticsPage.h"
-#include "home/RubyShop.h"
+#include "platform/ContentFile.h"
+#include "shell/AdController.h"
 #include "shell/PauseDialog.h"
+#include "shell/RewardedVideoButton.h"
 // The new-player guide.
-#include "guide/GuideManager.h"
 #include "board/MergeAll.h"
 #include "board/TrashBin.h"
+#include "guide/GuideManager.h"
 
 using namespace platform;
 
@@ -105,7 +105,8 @@ void HomeScene::BuildBackground(Scene& scene, HomeController&) {
     const TextureLibrary* library = scene.Textures();
     if (!library || !library->Exists("background")) {
         auto band = [&](const char* name, float y, float h, unsigned rgb) {
-            auto* shape = scene.Create<Shape>(nullptr, name, Shape::Form::Rect, Vec2{5.625f, h}, Color::Rgb(rgb));
+            auto* shape =
+                scene.Create<Shape>(nullptr, name, Shape::Form::Rect, Vec2{5.625f, h}, Color::Rgb(rgb));
             shape->localPosition = {0, y, 0};
             shape->drawOrder = -2;
         };
@@ -149,7 +150,7 @@ void HomeScene::BuildHud(Scene& scene, HomeController&) {
     }
     // The ledger keeps nothing in memory; the dump reads the store through it.
     Object* owner = scene.Find("coin-balance");
-    const auto perCurrency = [](auto (*read)(int)) {
+    const auto perCurrency = [](auto(*read)(int)) {
         nlohmann::json out = nlohmann::json::object();
         for (int i = 0; i < CurrencyController::COUNT; ++i) out[CurrencyController::CURRENCIES[i]] = read(i);
         return out;
@@ -531,7 +532,8 @@ void HomeScene::BuildOptions(Scene& scene, HomeController& home, const std::stri
     achievementsPage->achievements = achievements;
     auto* options = scene.CreateUi<OptionsPanel>(nullptr);
     // The pages open over the options page and go back to it.
-    options->AddRow({"stats", [] { return std::string("Statistics"); }, [h = Handle<StatisticsPage>(stats)] {
+    options->AddRow({"stats", [] { return std::string("Statistics"); },
+                     [h = Handle<StatisticsPage>(stats)] {
                          if (h) h->SetActive(true);
                      }});
     options->AddRow({"achievements", [] { return std::string("Achievements"); },

@@ -9,12 +9,12 @@
 class HomeController;
 
 class HomeScene {
-public:
+  public:
     // Throws platform::ContentFile::Error when a content file is wrong; the
     // message names the file and the field.
     static HomeController* Build(platform::Scene& scene, const std::string& assetsDir);
 
-private:
+  private:
     static void BuildBackground(platform::Scene& scene, HomeController& home);
     static void BuildHud(platform::Scene& scene, HomeController& home);
     static void BuildWall(platform::Scene& scene, HomeController& home, const std::string& contentDir);
@@ -25,7 +25,8 @@ private:
     static void BuildPanels(platform::Scene& scene, HomeController& home, const std::string& contentDir);
     static void BuildOptions(platform::Scene& scene, HomeController& home, const std::string& contentDir);
     static void BuildHelicopter(platform::Scene& scene, HomeController& home);
-    static void BuildRewardedVideos(platform::Scene& scene, HomeController& home, const std::string& contentDir);
+    static void BuildRewardedVideos(platform::Scene& scene, HomeController& home,
+                                    const std::string& contentDir);
     static void BuildGuide(platform::Scene& scene, HomeController& home);
     static void BuildShell(platform::Scene& scene, HomeController& home);
 };

@@ -35,17 +35,17 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
 #include "economy/LevelUpBonus.h"
-#include "home/OfflineEarning.h"
 #include "firing/ShootWeapon.h"
 #include "firing/WallManager.h"
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
+#include "home/HomeController.h"
+#include "home/OfflineEarning.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "store/CPrefStore.h"
 #include "store/CUtils.h"
-#include "home/HomeController.h"
 #include "store/Utils.h"
 
 extern char** environ;
@@ -272,11 +272,11 @@ struct ChildOptions {
 struct ChildRun {
     bool ok = false;
     int exitCode = -1;
-    double toMarkSeconds = 0;   // from the spawn to the mark
-    double totalSeconds = 0;    // from the spawn to its exit
-    long peakRssKb = 0;         // the child's peak resident set (VmHWM), read after the mark (and play)
-    double cpuSeconds = 0;      // user + system time of the child over its whole run
-    double playCpuSeconds = 0;  // user + system time of the child from the mark to the end of play
+    double toMarkSeconds = 0;       // from the spawn to the mark
+    double totalSeconds = 0;        // from the spawn to its exit
+    long peakRssKb = 0;             // the child's peak resident set (VmHWM), read after the mark (and play)
+    double cpuSeconds = 0;          // user + system time of the child over its whole run
+    double playCpuSeconds = 0;      // user + system time of the child from the mark to the end of play
     double alsoPlayCpuSeconds = 0;  // the same for ChildOptions::alsoTimed
     long rssKb = 0;                 // the child's resident set at the end of play
     int threads = 0;                // the child's threads at the end of play

@@ -17,9 +17,9 @@
 #include "economy/CurrencyController.h"
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketManager.h"
+#include "home/HomeController.h"
 #include "platform/Log.h"
 #include "store/CPrefStore.h"
-#include "home/HomeController.h"
 
 namespace {
 

@@ -269,8 +269,9 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
         wallsBefore_ += wallLevel_;
         wallLevel_ = 0;
         bestWeapon_ = 1;
-        std::cout << fmt::format("bot {:>9}: breach {}: run of {}, {} medals now\n", BotOptions::FormatDuration(now),
-                                 runs_, BotOptions::FormatDuration(runTimes_.back()), view.medals)
+        std::cout << fmt::format("bot {:>9}: breach {}: run of {}, {} medals now\n",
+                                 BotOptions::FormatDuration(now), runs_,
+                                 BotOptions::FormatDuration(runTimes_.back()), view.medals)
                   << std::flush;
     }
     if (view.breachOpen && lastWallTimes_.size() == static_cast<size_t>(runs_))
@@ -315,8 +316,13 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
 }
 
 BotRecord::Sample Bot::SampleOf(const BotView& view, double now) const {
-    BotRecord::Sample sample{now, wallsBefore_ + wallLevel_, view.unlockedLevel, view.earningPerSec,
-                             view.damagePerSec, view.coins, view.rubies};
+    BotRecord::Sample sample{now,
+                             wallsBefore_ + wallLevel_,
+                             view.unlockedLevel,
+                             view.earningPerSec,
+                             view.damagePerSec,
+                             view.coins,
+                             view.rubies};
     sample.earned = view.exactCoins - awayPaid_;
     sample.run = runs_;
     sample.boost = view.boostRunning;
@@ -329,7 +335,8 @@ Bot::AchievementPace Bot::PaceOf(const nlohmann::json& achievements) {
     const auto list = achievements.value("list", nlohmann::json::array());
     pace.count = static_cast<int>(list.size());
     for (const auto& a : list) {
-        if (a.contains("reachedAt") && a["reachedAt"].is_number()) pace.times.push_back(a["reachedAt"].get<double>());
+        if (a.contains("reachedAt") && a["reachedAt"].is_number())
+            pace.times.push_back(a["reachedAt"].get<double>());
     }
     std::sort(pace.times.begin(), pace.times.end());
     double last = 0;
@@ -348,7 +355,8 @@ void Bot::Finish(const BotView& view, double now) {
         record_.Add(SampleOf(view, now));
     }
     nlohmann::json achievements = nlohmann::json::object();
-    if (app_) achievements = app_->CurrentScene().Dump().Build().value("achievements", nlohmann::json::object());
+    if (app_)
+        achievements = app_->CurrentScene().Dump().Build().value("achievements", nlohmann::json::object());
     const AchievementPace pace = PaceOf(achievements);
     SomethingNew(now);  // the stretch still open at the end counts too
     if (app_) {
@@ -380,9 +388,10 @@ void Bot::Finish(const BotView& view, double now) {
                            BotOptions::FormatDuration(record_.LongestRubyWait(firstHours)));
     summary += fmt::format("also:               {} merges, {} sold, {} dismantled, {} videos, {} breaks\n",
                            t.merges, t.trashed, t.dismantled, t.videos, breaksTaken_);
-    summary += fmt::format("achievements:       {} of {}, one every {} (longest wait {}, from {})\n", pace.times.size(),
-                           pace.count, pace.times.empty() ? "-" : BotOptions::FormatDuration(now / pace.times.size()),
-                           BotOptions::FormatDuration(pace.longestWait), BotOptions::FormatDuration(pace.waitFrom));
+    summary += fmt::format(
+        "achievements:       {} of {}, one every {} (longest wait {}, from {})\n", pace.times.size(),
+        pace.count, pace.times.empty() ? "-" : BotOptions::FormatDuration(now / pace.times.size()),
+        BotOptions::FormatDuration(pace.longestWait), BotOptions::FormatDuration(pace.waitFrom));
     nlohmann::json idles = nlohmann::json::array();
     double worstIdle = 1;
     for (const IdleCheck& c : idleChecks_) {
@@ -390,8 +399,9 @@ void Bot::Finish(const BotView& view, double now) {
         if (c.open > 0) worstIdle = std::min(worstIdle, static_cast<double>(c.firing) / c.open);
     }
     if (!idleChecks_.empty()) {
-        summary += fmt::format("left alone:         {} times for {}, at worst {:.0f} % of the sockets still firing\n",
-                               idleChecks_.size(), BotOptions::FormatDuration(bot_.idleFor), 100 * worstIdle);
+        summary += fmt::format(
+            "left alone:         {} times for {}, at worst {:.0f} % of the sockets still firing\n",
+            idleChecks_.size(), BotOptions::FormatDuration(bot_.idleFor), 100 * worstIdle);
     }
     nlohmann::json pays = nlohmann::json::array();
     std::string payText;
@@ -401,7 +411,8 @@ void Bot::Finish(const BotView& view, double now) {
         payText += fmt::format("{}{:.0f} %", payText.empty() ? "" : ", ", 100 * share);
     }
     if (!breakPays_.empty()) {
-        summary += fmt::format("time away paid:     {} of the same time at the firing line's pace\n", payText);
+        summary +=
+            fmt::format("time away paid:     {} of the same time at the firing line's pace\n", payText);
     }
     std::string runText;
     for (const double t : runTimes_) runText += (runText.empty() ? "" : ", ") + BotOptions::FormatDuration(t);
@@ -410,12 +421,15 @@ void Bot::Finish(const BotView& view, double now) {
     std::string lastWallText;
     for (const double t : lastWallTimes_)
         lastWallText += (lastWallText.empty() ? "" : ", ") + BotOptions::FormatDuration(t);
-    if (!lastWallText.empty()) summary += fmt::format("last wall fell:     after {} of each run\n", lastWallText);
+    if (!lastWallText.empty())
+        summary += fmt::format("last wall fell:     after {} of each run\n", lastWallText);
     const BotRecord::HourlyFall fall = record_.WorstHourlyFall();
-    summary += fmt::format("income:             an hour's coins fell at most {:.0f} % from the hour before, within a run{}\n",
-                           100 * fall.fall, fall.fall > 0 ? " (the hour to " + BotOptions::FormatDuration(fall.at) + ")" : "");
+    summary += fmt::format(
+        "income:             an hour's coins fell at most {:.0f} % from the hour before, within a run{}\n",
+        100 * fall.fall, fall.fall > 0 ? " (the hour to " + BotOptions::FormatDuration(fall.at) + ")" : "");
     summary += fmt::format("longest stretch:    {} with no new wall, weapon level or medal (from {})\n",
-                           BotOptions::FormatDuration(longestStretch_), BotOptions::FormatDuration(longestStretchAt_));
+                           BotOptions::FormatDuration(longestStretch_),
+                           BotOptions::FormatDuration(longestStretchAt_));
     if (bot_.exploit) summary += fmt::format("farmed:             {} merged weapons sold\n", exploit_.Sold());
     summary += fmt::format("faults:             {} warnings, {} missed targets\n", warnings, misses_);
     std::cout << "\n"
@@ -474,7 +488,10 @@ void Bot::Finish(const BotView& view, double now) {
         {"breakPay", pays},
         {"rubySpendsFirstHour", record_.RubySpends(3600)},
         {"longestRubyWait", record_.LongestRubyWait(firstHours)},
-        {"achievements", {{"reached", pace.times.size()}, {"count", pace.count}, {"reachedAt", pace.times},
-                          {"longestWait", pace.longestWait}}}};
+        {"achievements",
+         {{"reached", pace.times.size()},
+          {"count", pace.count},
+          {"reachedAt", pace.times},
+          {"longestWait", pace.longestWait}}}};
     WriteFile(out / "summary.json", json.dump(2) + "\n");
 }

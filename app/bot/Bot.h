@@ -88,19 +88,19 @@ class Bot {
     double idleSince_ = -1;
     double guideDoneAt_ = -1;
     int misses_ = 0;
-    int wallLevel_ = 0;   // the player's level: walls broken in this run
+    int wallLevel_ = 0;    // the player's level: walls broken in this run
     int wallsBefore_ = 0;  // walls broken in the runs before this one
     int runs_ = 0;         // breaches made
     int medals_ = 0;
     double runStart_ = 0;
-    std::vector<double> runTimes_;  // game time of each run that ended in a breach
+    std::vector<double> runTimes_;       // game time of each run that ended in a breach
     std::vector<double> lastWallTimes_;  // game time from each run's start to its last wall's fall
     // What time away paid (the claims of the away panel), kept out of the
     // coins earned while playing.
     double awayPaid_ = 0;
     double lastExact_ = -1;
     bool awayPanel_ = false;
-    int bestWeapon_ = 1;            // in this run
+    int bestWeapon_ = 1;  // in this run
     // The longest stretch with no new wall, weapon level or medal.
     double lastNew_ = 0, longestStretch_ = 0, longestStretchAt_ = 0;
     void SomethingNew(double now);

@@ -100,8 +100,9 @@ BotBrain::Action BotBrain::Decide(const BotView& view) {
         return Action::Wait(std::max(0.1, view.adRemaining + 0.05), false, "watching a video");
     }
     // The panels the game opens by itself come over whatever else is open.
-    static const char* const ORDER[] = {"offline", "bonus", "reveal", "reload", "unlock", "speed",
-                                        "wheel",   "helicopter-offer", "shop", "ruby", "career", "breach"};
+    static const char* const ORDER[] = {"offline", "bonus", "reveal", "reload",
+                                        "unlock",  "speed", "wheel",  "helicopter-offer",
+                                        "shop",    "ruby",  "career", "breach"};
     // A panel whose every button went unanswered lies under another one
     // (the dump lists them without their stacking): the other goes first.
     if (!buried_.empty() && !view.IsOpen(buried_)) buried_.clear();
@@ -228,9 +229,11 @@ void BotBrain::ChoicesOn(const BotView& view, Choices& c) {
 
 void BotBrain::SpeedChoices(const BotView& view, Choices& c) {
     const bool guideWantsIt = view.guideHint == "speedUpGuide";
-    if (guideWantsIt && view.rubies >= Const::SPEED_BOOST_COST) c.Tap("speed.buy", "the guide asks for the boost");
+    if (guideWantsIt && view.rubies >= Const::SPEED_BOOST_COST)
+        c.Tap("speed.buy", "the guide asks for the boost");
     c.Video(view, !view.boostRunning && view.speedVideosLeft > 0, "boost with a video");
-    if (!view.boostRunning && view.rubies >= Const::SPEED_BOOST_COST) c.Tap("speed.buy", "buy the speed boost");
+    if (!view.boostRunning && view.rubies >= Const::SPEED_BOOST_COST)
+        c.Tap("speed.buy", "buy the speed boost");
     c.Tap("speed.close", "done with the boost");
     // The guide keeps the panel open until the boost is bought.
     if (view.rubies >= Const::SPEED_BOOST_COST) c.Tap("speed.buy", "buy the boost");

@@ -62,7 +62,9 @@ class BotBrain {
         bool noVideo = false;  // videos not allowed, or this panel's offer kept failing
         std::vector<Action> options{};
         bool waitForVideo = false;
-        void Tap(std::string target, std::string why) { options.push_back(Action::Tap(std::move(target), std::move(why))); }
+        void Tap(std::string target, std::string why) {
+            options.push_back(Action::Tap(std::move(target), std::move(why)));
+        }
         void Video(const BotView& view, bool wanted, const char* why);
     };
     void ChoicesOn(const BotView& view, Choices& choices);

@@ -15,8 +15,8 @@ struct BotOptions {
     // the first IDLE_EVERY on (0: never), then a look at the firing line.
     double idleFor = 0;
     static constexpr double IDLE_EVERY = 30 * 60;
-    std::string outDir;            // where the report, the samples and the curve go
-    unsigned seed = 1;             // the bot's own reaction times
+    std::string outDir;  // where the report, the samples and the curve go
+    unsigned seed = 1;   // the bot's own reaction times
     // Farm the trash: sell every weapon merged above the buy button once the
     // firing line is full (--policy exploit), to compare with ordinary play.
     bool exploit = false;

@@ -149,8 +149,8 @@ std::string BotRecord::Csv() const {
         "time,wall_level,weapon_level,coins_per_sec,coins,rubies,damage_per_sec,earned,run,boost,firing\n";
     for (const Sample& s : samples_) {
         out += fmt::format("{:.1f},{},{},{},{},{},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel,
-                           s.earningPerSec, s.coins, s.rubies, s.damagePerSec, s.earned, s.run, s.boost ? 1 : 0,
-                           s.firing);
+                           s.earningPerSec, s.coins, s.rubies, s.damagePerSec, s.earned, s.run,
+                           s.boost ? 1 : 0, s.firing);
     }
     return out;
 }

@@ -92,7 +92,7 @@ class BotView {
     int breachGain = 0;
     int wallsBroken = 0;  // in this run, the last wall counted each time it fell
     int medals = 0;
-    int runs = 0;  // breaches made
+    int runs = 0;                      // breaches made
     double bonus = 1, bonusAfter = 1;  // the medals' factor now and after a breach
 
     bool IsOpen(const std::string& panel) const;

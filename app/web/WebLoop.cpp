@@ -8,9 +8,9 @@
 #include <string>
 
 #include "App.h"
+#include "platform/KeyValueStore.h"
 #include "platform/StateDump.h"
 #include "platform/web/WebPage.h"
-#include "platform/KeyValueStore.h"
 #include "store/CPrefStore.h"
 
 namespace {
@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 struct Page {
     App* app = nullptr;
     Clock::time_point last;
-    uint64_t commitsKept = 0;       // store transactions already copied to the browser's storage
+    uint64_t commitsKept = 0;  // store transactions already copied to the browser's storage
     Clock::time_point lastPersist;
     Clock::time_point lastAction;
     bool ended = false;
@@ -112,9 +112,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_run(const char* lines) {
         return page.answer.c_str();
     }
     const int code = page.app->RunCommands(std::get<std::vector<platform::ScriptCommand>>(parsed));
-    page.answer = code == 0 ? "" : "the script stopped with code " + std::to_string(code) + " (see the console)";
-    if (page.app->QuitRequested()) End(page);
-    else KeepWrites(page, true);
+    page.answer =
+        code == 0 ? "" : "the script stopped with code " + std::to_string(code) + " (see the console)";
+    if (page.app->QuitRequested())
+        End(page);
+    else
+        KeepWrites(page, true);
     return page.answer.c_str();
 }
 

@@ -10,10 +10,10 @@
 #include "platform/Scene.h"
 #include "shell/ConfigController.h"
 #include "shell/HomeServices.h"
-#include "store/PlayerSettings.h"
-#include "store/Utils.h"
 #include "shell/Toast.h"
 #include "shell/UiButton.h"
+#include "store/PlayerSettings.h"
+#include "store/Utils.h"
 
 using Dravik::PlayerSettings;
 using Dravik::Utils;
@@ -43,12 +43,9 @@ void MergeAll::OnCreated() {
 }
 
 nlohmann::json MergeAll::Describe() const {
-    return {{"unlocked", IsUnlocked()},
-            {"autoUnlocked", IsAutoUnlocked()},
-            {"autoWallLevel", AutoWallLevel()},
-            {"auto", PlayerSettings::IsAutoMerge()},
-            {"cascading", cascading_},
-            {"merges", merges_}};
+    return {{"unlocked", IsUnlocked()},         {"autoUnlocked", IsAutoUnlocked()},
+            {"autoWallLevel", AutoWallLevel()}, {"auto", PlayerSettings::IsAutoMerge()},
+            {"cascading", cascading_},          {"merges", merges_}};
 }
 
 std::vector<std::pair<Weapon*, Weapon*>> MergeAll::FreePairs(bool newLevels) {
@@ -60,7 +57,8 @@ std::vector<std::pair<Weapon*, Weapon*>> MergeAll::FreePairs(bool newLevels) {
     std::map<int, std::vector<Weapon*>> byLevel;
     for (MergingPlace* place : home->mergingManager->places) {
         Weapon* weapon = place->GetWeapon();
-        if (!weapon || weapon->shooting || weapon->isMerging || weapon == held || weapon == Weapon::picked.Get())
+        if (!weapon || weapon->shooting || weapon->isMerging || weapon == held ||
+            weapon == Weapon::picked.Get())
             continue;
         if (weapon->level >= topLevel) continue;
         if (!newLevels && weapon->level + 1 > Utils::GetUnlockedWeaponLevel()) continue;

@@ -6,8 +6,8 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "shell/HomeServices.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/Sound.h"
 
 using platform::Color;

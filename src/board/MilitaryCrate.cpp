@@ -7,8 +7,8 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "shell/HomeServices.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
 

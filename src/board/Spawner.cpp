@@ -16,14 +16,15 @@
 #include "store/Const.h"
 #include "store/Utils.h"
 
-using platform::Log;
 using Dravik::Utils;
+using platform::Log;
 
 Spawner::Spawner(platform::Object& owner, HomeServices& home) : owner_(owner), home_(home) {}
 
 bool Spawner::IsWeaponIndex(int index, const char* operation) const {
     if (index >= 0 && index < static_cast<int>(home_.weaponTemplates.size())) return true;
-    Log::Warn("{}: no weapon with index {} (there are {} levels)", operation, index, home_.weaponTemplates.size());
+    Log::Warn("{}: no weapon with index {} (there are {} levels)", operation, index,
+              home_.weaponTemplates.size());
     return false;
 }
 
@@ -78,7 +79,8 @@ Weapon* Spawner::SpawnWeapon(int weaponIndex, MergingPlace* cell, bool scaleUp, 
     weapon->mergingPlace = cell;
     // A record from disk may say anything: a weapon never holds more shots
     // than its template gives it.
-    weapon->durability = durability == -1 ? weapon->maxDurability : std::clamp(durability, 0, weapon->maxDurability);
+    weapon->durability =
+        durability == -1 ? weapon->maxDurability : std::clamp(durability, 0, weapon->maxDurability);
     if (scaleUp) {
         weapon->PlayAnimation("MergeDone");
         weapon->PlaySparkle();

@@ -2,8 +2,8 @@
 // Puts new pieces on the board: a weapon or a crate of a given level on a
 // cell, and the purchase of one (price check, the piece, the new price and
 // the debit, in the order that keeps a crash from losing either side).
-#include "platform/Object.h"
 #include "platform/Multicast.h"
+#include "platform/Object.h"
 
 class HomeServices;
 class MergingPlace;

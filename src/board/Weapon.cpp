@@ -10,15 +10,15 @@
 #include "economy/RewardPopup.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/Breach.h"
-#include "store/Const.h"
-#include "shell/HomeServices.h"
-#include "store/PlayerSettings.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
 #include "shell/UiLook.h"
+#include "store/Breach.h"
+#include "store/Const.h"
+#include "store/PlayerSettings.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Vec3;

@@ -8,11 +8,11 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "store/CUtils.h"
 #include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Timer.h"
 #include "shell/UiLook.h"
+#include "store/CUtils.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Vec2;

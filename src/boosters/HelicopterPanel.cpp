@@ -9,10 +9,10 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
 #include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/RewardedVideoButton.h"
+#include "store/CPrefStore.h"
+#include "store/Utils.h"
 
 using platform::Color;
 using platform::Vec2;

@@ -46,8 +46,7 @@ void SpeedButton::OnCreated() {
 
 void SpeedButton::UpdateButtonState(bool on) {
     ShowLook(on);
-    if (platform::Object* coinRain =
-            HomeServices::instance ? HomeServices::instance->coinRain : nullptr) {
+    if (platform::Object* coinRain = HomeServices::instance ? HomeServices::instance->coinRain : nullptr) {
         coinRain->SetActive(on);
     }
 }

@@ -11,15 +11,15 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "store/CUtils.h"
-#include "store/Const.h"
-#include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/RewardedVideoButton.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 #include "shell/UiButton.h"
+#include "store/CUtils.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -10,11 +10,11 @@
 #include "firing/ReloadPanel.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "store/CUtils.h"
 #include "shell/ConfigController.h"
 #include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Toast.h"
+#include "store/CUtils.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 

@@ -15,15 +15,15 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
-#include "store/Const.h"
-#include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/RewardedVideoButton.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 #include "shell/UiButton.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;
@@ -239,7 +239,8 @@ std::vector<int> WheelOfFortune::PrizesDue() const {
         if (end == std::string::npos) end = text.size();
         int wedge = -1;
         const auto [ptr, ec] = std::from_chars(text.data() + at, text.data() + end, wedge);
-        if (ec == std::errc() && ptr == text.data() + end && wedge >= 0 && wedge < wedges) due.push_back(wedge);
+        if (ec == std::errc() && ptr == text.data() + end && wedge >= 0 && wedge < wedges)
+            due.push_back(wedge);
         at = end + 1;
     }
     return due;

@@ -11,8 +11,8 @@
 
 #include "boosters/BoosterPanel.h"
 #include "boosters/WheelWedge.h"
-#include "platform/Random.h"
 #include "platform/Multicast.h"
+#include "platform/Random.h"
 
 namespace platform {
 class ContentFile;
@@ -93,4 +93,3 @@ class WheelOfFortune : public BoosterPanel {
     int lastWedge_ = -1;
     int lastTarget_ = -1;
 };
-

@@ -5,8 +5,8 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
-#include "store/CPrefStore.h"
 #include "shell/HomeServices.h"
+#include "store/CPrefStore.h"
 #include "store/Utils.h"
 
 int WheelWedge::PrizeWeaponIndex() const {

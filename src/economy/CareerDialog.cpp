@@ -11,12 +11,12 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
-#include "store/Const.h"
 #include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/MyButton.h"
 #include "shell/TabBehaviour.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 using platform::Color;
 using platform::Vec2;

@@ -1,7 +1,6 @@
 #include "economy/CurrencyController.h"
 
 #include <cmath>
-
 #include <string>
 
 #include "platform/Log.h"

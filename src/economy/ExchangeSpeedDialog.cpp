@@ -7,8 +7,8 @@
 #include "economy/AmountInputField.h"
 #include "economy/CurrencyController.h"
 #include "platform/Label.h"
-#include "shell/HomeServices.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 

@@ -16,12 +16,12 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
+#include "shell/Haptics.h"
 #include "shell/HomeServices.h"
+#include "shell/Sound.h"
+#include "store/CPrefStore.h"
 #include "store/StoredRanges.h"
 #include "store/Utils.h"
-#include "shell/Haptics.h"
-#include "shell/Sound.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Multicast.h"
+#include "shell/HomePanel.h"
 #include "store/Breach.h"
 #include "store/Const.h"
-#include "shell/HomePanel.h"
-#include "platform/Multicast.h"
 
 namespace platform {
 class Label;

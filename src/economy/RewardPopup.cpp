@@ -12,8 +12,8 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "store/CPrefStore.h"
 #include "shell/UiLook.h"
+#include "store/CPrefStore.h"
 
 using platform::Color;
 using platform::Vec2;

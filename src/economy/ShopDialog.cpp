@@ -6,13 +6,13 @@
 #include "economy/WeaponItem.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "store/Const.h"
-#include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
 #include "shell/UiLook.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -7,11 +7,11 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "store/Const.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "platform/Object.h"
 #include "platform/Multicast.h"
+#include "platform/Object.h"
 
 namespace platform {
 class Label;

@@ -10,9 +10,9 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "shell/HomeServices.h"
 #include "store/Breach.h"
 #include "store/CPrefStore.h"
-#include "shell/HomeServices.h"
 #include "store/Utils.h"
 
 using Dravik::Utils;

@@ -8,11 +8,11 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
 #include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/MyButton.h"
 #include "shell/UiLook.h"
+#include "store/CPrefStore.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -12,15 +12,15 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "store/Const.h"
-#include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Animator.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 #include "shell/UiLook.h"
+#include "store/Const.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 using platform::Color;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/Handle.h"
-#include "platform/Object.h"
 #include "platform/Multicast.h"
+#include "platform/Object.h"
 
 namespace platform {
 class Label;

@@ -10,9 +10,9 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "store/Utils.h"
 #include "shell/Sound.h"
 #include "shell/UiLook.h"
+#include "store/Utils.h"
 
 using platform::Vec2;
 using platform::Vec3;

@@ -7,8 +7,8 @@
 #include "platform/Scene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "shell/HomeServices.h"
 #include "shell/Animator.h"
+#include "shell/HomeServices.h"
 #include "shell/UiButton.h"
 #include "shell/UiLook.h"
 

@@ -1,5 +1,4 @@
 #include "firing/WallManager.h"
-#include "platform/Random.h"
 
 #include <fmt/format.h>
 
@@ -11,13 +10,14 @@
 #include "economy/TrimNumberText.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
 #include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/SpriteManager.h"
 #include "shell/Timer.h"
+#include "store/CPrefStore.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 
@@ -35,7 +35,9 @@ constexpr float FALL_SHRINK = 0.12f;
 constexpr int WALL_ART_COUNT = 10;
 constexpr int CRACK_ART_COUNT = 3;
 
-std::mt19937& Random() { return platform::Random::Engine(); }
+std::mt19937& Random() {
+    return platform::Random::Engine();
+}
 
 }  // namespace
 

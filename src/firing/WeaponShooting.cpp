@@ -13,12 +13,12 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketManager.h"
 #include "platform/Scene.h"
-#include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
 #include "shell/Toast.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 

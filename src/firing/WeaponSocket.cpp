@@ -1,11 +1,11 @@
 #include "firing/WeaponSocket.h"
-#include "platform/Random.h"
 
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "board/Weapon.h"
 #include "firing/WeaponSocketManager.h"
+#include "platform/Random.h"
 #include "shell/HomeServices.h"
 
 namespace {
@@ -13,7 +13,9 @@ namespace {
 // Coins burst where the shot lands: this far above the socket, on the wall.
 constexpr float BURST_RISE = 2.1f;
 
-std::mt19937& Random() { return platform::Random::Engine(); }
+std::mt19937& Random() {
+    return platform::Random::Engine();
+}
 
 platform::Vec3 RandomInsideUnitSphere() {
     std::uniform_real_distribution<float> d(-1.f, 1.f);
@@ -110,4 +112,3 @@ nlohmann::json WeaponSocket::Describe() const {
             {"earningPerSec", earningPerSec},
             {"damagePerSec", damagePerSec}};
 }
-

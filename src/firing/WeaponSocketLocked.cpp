@@ -11,11 +11,11 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "store/CUtils.h"
-#include "shell/HomeServices.h"
-#include "store/Utils.h"
 #include "shell/Haptics.h"
+#include "shell/HomeServices.h"
 #include "shell/Toast.h"
+#include "store/CUtils.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 

@@ -8,10 +8,10 @@
 #include "firing/WeaponSocket.h"
 #include "firing/WeaponSocketLocked.h"
 #include "platform/Scene.h"
+#include "shell/Music.h"
 #include "store/CPrefStore.h"
 #include "store/Const.h"
 #include "store/Utils.h"
-#include "shell/Music.h"
 
 using Dravik::Utils;
 

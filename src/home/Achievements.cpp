@@ -6,13 +6,13 @@
 #include <set>
 
 #include "economy/CurrencyController.h"
+#include "home/Statistics.h"
 #include "platform/ContentFile.h"
 #include "platform/Scene.h"
-#include "store/CPrefStore.h"
-#include "home/Statistics.h"
-#include "store/Utils.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
+#include "store/CPrefStore.h"
+#include "store/Utils.h"
 
 using Dravik::Utils;
 
@@ -68,7 +68,8 @@ std::optional<double> Achievements::ReachedAt(const Achievement& achievement) {
 }
 
 int Achievements::ReachedCount() const {
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Achievement& a) { return ReachedAt(a); }));
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [](const Achievement& a) { return ReachedAt(a); }));
 }
 
 bool Achievements::AwardNext() {
@@ -77,12 +78,13 @@ bool Achievements::AwardNext() {
         const double played = Value("played");
         // Kept before it is paid: the credit's write carries both.
         CPrefStore::SetString(KEY_PREFIX + a.id, CPrefStore::DoubleToText(played));
-        if (a.rubies > 0) CurrencyController::CreditBalance(CurrencyController::RUBY, static_cast<float>(a.rubies));
+        if (a.rubies > 0)
+            CurrencyController::CreditBalance(CurrencyController::RUBY, static_cast<float>(a.rubies));
         if (Sound::instance) Sound::instance->Play(Sound::Others::LevelUp, 1);
         if (Toast::instance) {
-            Toast::instance->ShowMessage("Achievement: " + a.name +
-                                             (a.rubies > 0 ? " +" + std::to_string(a.rubies) + " rubies" : ""),
-                                         2);
+            Toast::instance->ShowMessage(
+                "Achievement: " + a.name + (a.rubies > 0 ? " +" + std::to_string(a.rubies) + " rubies" : ""),
+                2);
         }
         return true;
     }
@@ -104,7 +106,9 @@ nlohmann::json Achievements::Describe() const {
     nlohmann::json entries = nlohmann::json::array();
     for (const Achievement& a : list) {
         const auto at = ReachedAt(a);
-        entries.push_back({{"id", a.id}, {"name", a.name}, {"rubies", a.rubies},
+        entries.push_back({{"id", a.id},
+                           {"name", a.name},
+                           {"rubies", a.rubies},
                            {"reachedAt", at ? nlohmann::json(*at) : nlohmann::json()}});
     }
     return {{"reached", ReachedCount()}, {"count", list.size()}, {"list", entries}};

@@ -32,9 +32,9 @@ class Achievements : public platform::Object {
     static constexpr double CHECK_INTERVAL = 3.0;  // longer than a toast is shown, so none waits
     static constexpr const char* KEY_PREFIX = "achievement_";
     // The counters a condition can watch.
-    static constexpr const char* STATS[] = {"played", "walls",        "merges",      "bought",      "sold",
-                                            "videos", "rubiesEarned", "rubiesSpent", "bestCoins",   "weaponLevel",
-                                            "cells",  "playerLevel",  "totalCoins"};
+    static constexpr const char* STATS[] = {
+        "played",      "walls",     "merges",      "bought", "sold",        "videos",    "rubiesEarned",
+        "rubiesSpent", "bestCoins", "weaponLevel", "cells",  "playerLevel", "totalCoins"};
 
     Achievements() : Object("achievements") {}
 

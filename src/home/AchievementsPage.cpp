@@ -1,12 +1,13 @@
 #include "home/AchievementsPage.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
-#include "platform/Label.h"
-#include "platform/Scene.h"
+#include <algorithm>
+
 #include "home/Achievements.h"
 #include "home/StatisticsPage.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
 #include "shell/MyButton.h"
 
 namespace {
@@ -19,7 +20,8 @@ constexpr float STEP = 140;
 }  // namespace
 
 AchievementsPage::AchievementsPage()
-    : HomePanel(NAME, {static_cast<float>(platform::CANVAS_WIDTH), static_cast<float>(platform::CANVAS_HEIGHT)},
+    : HomePanel(NAME,
+                {static_cast<float>(platform::CANVAS_WIDTH), static_cast<float>(platform::CANVAS_HEIGHT)},
                 "ACHIEVEMENTS", DRAW_ORDER + 5) {}
 
 int AchievementsPage::PageCount() const {

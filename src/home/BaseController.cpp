@@ -1,10 +1,10 @@
 #include "home/BaseController.h"
 
+#include "home/GameMaster.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "store/CPrefStore.h"
 #include "store/CUtils.h"
-#include "home/GameMaster.h"
 
 BaseController::BaseController(std::string sceneName, Music::Type music)
     : Object("controller"), sceneName(std::move(sceneName)), music(music) {}
@@ -17,10 +17,17 @@ void BaseController::OnCreated() {
     numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
     GetScene().ListenApp(*this, [this](platform::AppEvent e) {
         switch (e) {
-            case platform::AppEvent::Pause: OnApplicationPause(true); break;
-            case platform::AppEvent::Resume: OnApplicationPause(false); break;
-            case platform::AppEvent::Quit: OnApplicationQuit(); break;
-            default: break;
+            case platform::AppEvent::Pause:
+                OnApplicationPause(true);
+                break;
+            case platform::AppEvent::Resume:
+                OnApplicationPause(false);
+                break;
+            case platform::AppEvent::Quit:
+                OnApplicationQuit();
+                break;
+            default:
+                break;
         }
     });
 }

@@ -10,7 +10,7 @@
 #include "shell/Music.h"
 
 class BaseController : public platform::Object {
-public:
+  public:
     BaseController(std::string sceneName, Music::Type music);
 
     // Makes the game-master object when there is none yet (set by the scene).

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "home/HomeController.h"
 #include "platform/Label.h"
 #include "store/Breach.h"
-#include "home/HomeController.h"
 
 BreachPanel::BreachPanel() : HomePanel("breach", {960, 1380}, "BREACH") {}
 

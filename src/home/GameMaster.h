@@ -5,7 +5,7 @@
 #include "shell/SceneSingleton.h"
 
 class GameMaster : public platform::Object {
-public:
+  public:
     GameMaster() : Object("game-master") {}
     static inline SceneInstance<GameMaster> instance;
     void OnCreated() override;

@@ -32,10 +32,12 @@
 #include "store/StoredRanges.h"
 #include "store/Utils.h"
 
-using platform::Log;
 using Dravik::Utils;
+using platform::Log;
 
-HomeController::HomeController() : BaseController(SCENE_NAME, Music::Type::None) { SetName("home"); }
+HomeController::HomeController() : BaseController(SCENE_NAME, Music::Type::None) {
+    SetName("home");
+}
 
 void HomeController::OnCreated() {
     BaseController::OnCreated();
@@ -153,7 +155,8 @@ void HomeController::Update(float) {
     const uint64_t pressed = GetScene().Tasks().Frame();
     GetScene().Tasks().Schedule(*this, 0, [this, pressed] {
         DialogController* dialogs = DialogController::instance;
-        if (!dialogs || dialogs->BackKeyTakenIn(pressed) || dialogs->IsDialogShowing() || IsDialogShowed()) return;
+        if (!dialogs || dialogs->BackKeyTakenIn(pressed) || dialogs->IsDialogShowing() || IsDialogShowed())
+            return;
         dialogs->ShowDialog(DialogType::QuitGame);
     });
 }
@@ -260,8 +263,8 @@ Weapon* HomeController::SpawnAWeapon(int weaponIndex, MergingPlace* mergePlace, 
                                      WeaponSocket* socket) {
     // Off the board only in a regular socket; the bonus socket keeps its
     // weapon on its cell.
-    Weapon* weapon = spawner_.SpawnWeapon(weaponIndex, mergePlace, scaleUp, durability,
-                                          socket && !IsBonusSocket(socket));
+    Weapon* weapon =
+        spawner_.SpawnWeapon(weaponIndex, mergePlace, scaleUp, durability, socket && !IsBonusSocket(socket));
     if (weapon && socket) weapon->weaponSocket = socket;
     return weapon;
 }

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "board/Spawner.h"
+#include "home/BaseController.h"
+#include "home/SavedBoard.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Multicast.h"
 #include "platform/Scheduler.h"
-#include "home/BaseController.h"
-#include "board/Spawner.h"
-#include "home/SavedBoard.h"
+#include "shell/HomeServices.h"
+#include "shell/SceneSingleton.h"
 #include "store/ClockGuard.h"
 #include "store/SaveObject.h"
 #include "store/WeaponTemplate.h"
-#include "shell/HomeServices.h"
-#include "shell/SceneSingleton.h"
 
 namespace platform {
 class Label;
@@ -51,7 +51,7 @@ class ButtonVibrationToggle;
 class BreachPanel;
 
 class HomeController : public BaseController, public HomeServices {
-public:
+  public:
     static constexpr const char* SCENE_NAME = "Home";
     HomeController();
 
@@ -168,7 +168,7 @@ public:
     // The board and the firing line as the saved record describes them.
     SaveObject CurrentBoard() const;
 
-private:
+  private:
     // The level-bonus wait.
     void TryShowLevelBonus();
     // A step of the guide done here: its hint goes, and when asked the guide

@@ -33,18 +33,20 @@
 #include "store/Const.h"
 #include "store/Utils.h"
 
-using platform::Log;
 using Dravik::Utils;
+using platform::Log;
 
 // ---- Panels and effects ----------------------------------------------------
 
 bool HomeController::IsDialogShowed() const {
-    return std::any_of(panels_.begin(), panels_.end(), [](platform::Object* p) { return p && p->IsActive(); });
+    return std::any_of(panels_.begin(), panels_.end(),
+                       [](platform::Object* p) { return p && p->IsActive(); });
 }
 
 bool HomeController::SomethingOpen() const {
     if (IsDialogShowed()) return true;
-    if (DialogController* dialogs = DialogController::instance; dialogs && dialogs->IsDialogShowing()) return true;
+    if (DialogController* dialogs = DialogController::instance; dialogs && dialogs->IsDialogShowing())
+        return true;
     AdController* ads = AdController::Instance();
     return ads && ads->Library() && ads->Library()->IsShowing();
 }

@@ -7,16 +7,16 @@
 #include "economy/CurrencyController.h"
 #include "economy/TrimNumberText.h"
 #include "firing/WallManager.h"
+#include "home/HomeController.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "store/CPrefStore.h"
-#include "store/Const.h"
-#include "home/HomeController.h"
 #include "shell/Haptics.h"
 #include "shell/MyButton.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
+#include "store/CPrefStore.h"
+#include "store/Const.h"
 
 using platform::Vec2;
 
@@ -25,7 +25,8 @@ OfflineEarning::OfflineEarning() : HomePanel("offline", {900, 1100}, "WELCOME BA
 void OfflineEarning::Build() {
     auto& scene = GetScene();
     awayTxt = AddLabel(card, "away", "", 46, {0, 380, 0}, AccentColor());
-    rateTxt = AddLabel(card, "story", "Your weapons kept firing while you were away", 34, {0, 320, 0}, MutedColor());
+    rateTxt = AddLabel(card, "story", "Your weapons kept firing while you were away", 34, {0, 320, 0},
+                       MutedColor());
     auto* coin = scene.Create<platform::Sprite>(card, "coin", "coin", Vec2{150, 150});
     coin->localPosition = {0, 185, 0};
     valueTxt = scene.Create<TrimNumberText>(card, "value", 110.f, platform::Color::Rgb(AccentColor()));
@@ -63,8 +64,9 @@ std::string OfflineEarning::AwayText(double seconds) {
 void OfflineEarning::ShowAway(double seconds, int rate) {
     if (awayTxt) awayTxt->text = AwayText(seconds);
     if (rateTxt) {
-        rateTxt->text = rate > 1 ? fmt::format("Your weapons fired at 1/{} pace, until their shots ran out", rate)
-                                 : "Your weapons kept firing until their shots ran out";
+        rateTxt->text = rate > 1
+                            ? fmt::format("Your weapons fired at 1/{} pace, until their shots ran out", rate)
+                            : "Your weapons kept firing until their shots ran out";
     }
 }
 

@@ -5,18 +5,18 @@
 
 #include "board/Weapon.h"
 #include "economy/TrimNumberText.h"
+#include "home/HomeController.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "store/CUtils.h"
-#include "home/HomeController.h"
-#include "store/PlayerSettings.h"
-#include "store/SaveFile.h"
 #include "shell/DialogController.h"
-#include "shell/SceneLoader.h"
-#include "shell/Toast.h"
 #include "shell/MyButton.h"
 #include "shell/PauseDialog.h"
+#include "shell/SceneLoader.h"
+#include "shell/Toast.h"
+#include "store/CUtils.h"
+#include "store/PlayerSettings.h"
+#include "store/SaveFile.h"
 
 using Dravik::PlayerSettings;
 using Dravik::SaveFile;
@@ -46,9 +46,12 @@ void OptionsPanel::ApplyStored() {
 
 std::string OptionsPanel::NotationCaption() {
     switch (PlayerSettings::GetNotation()) {
-        case PlayerSettings::Notation::Scientific: return "Numbers: 1.23e45";
-        case PlayerSettings::Notation::Engineering: return "Numbers: 123e42";
-        default: return "Numbers: 1.5K 2.5M";
+        case PlayerSettings::Notation::Scientific:
+            return "Numbers: 1.23e45";
+        case PlayerSettings::Notation::Engineering:
+            return "Numbers: 123e42";
+        default:
+            return "Numbers: 1.5K 2.5M";
     }
 }
 
@@ -75,8 +78,8 @@ void OptionsPanel::ImportSave() {
     }
     if (!DialogController::instance) return;
     DialogController::instance->ShowYesNoDialog(
-        "Import", std::string("Replace this game by ") + SaveFile::FILE_NAME + "?", [file] { ReplaceGameWith(file); },
-        nullptr, DialogShow::STACK);
+        "Import", std::string("Replace this game by ") + SaveFile::FILE_NAME + "?",
+        [file] { ReplaceGameWith(file); }, nullptr, DialogShow::STACK);
 }
 
 void OptionsPanel::ReplaceGameWith(const std::string& file) {
@@ -90,8 +93,8 @@ void OptionsPanel::ReplaceGameWith(const std::string& file) {
     // The game being replaced is kept, and from here on it writes nothing:
     // the scene comes down and the import lands before the next one is built.
     std::string message;
-    SaveFile::Export(SaveFile::DataDir() / SaveFile::BACKUP_FOLDER / "before-import.json", CUtils::GetCurrentTime(),
-                     message);
+    SaveFile::Export(SaveFile::DataDir() / SaveFile::BACKUP_FOLDER / "before-import.json",
+                     CUtils::GetCurrentTime(), message);
     home->OnApplicationQuit();
     SaveFile::pending = std::move(*contents);
     SceneLoader::LoadScene(home->GetScene(), 1, false);
@@ -130,14 +133,17 @@ void OptionsPanel::Build() {
                 PlayerSettings::SetTextSize((PlayerSettings::GetTextSize() + 1) % PlayerSettings::TEXT_SIZES);
                 ApplyStored();
             }});
-    AddRow({"motion",
-            [] { return std::string(PlayerSettings::IsReducedMotion() ? "Motion: reduced" : "Motion: full"); },
-            [] {
-                PlayerSettings::SetReducedMotion(!PlayerSettings::IsReducedMotion());
-                ApplyStored();
-            }});
+    AddRow(
+        {"motion",
+         [] { return std::string(PlayerSettings::IsReducedMotion() ? "Motion: reduced" : "Motion: full"); },
+         [] {
+             PlayerSettings::SetReducedMotion(!PlayerSettings::IsReducedMotion());
+             ApplyStored();
+         }});
     AddRow({"tap-to-place",
-            [] { return std::string(PlayerSettings::IsTapToPlace() ? "Moving: tap, then tap" : "Moving: drag"); },
+            [] {
+                return std::string(PlayerSettings::IsTapToPlace() ? "Moving: tap, then tap" : "Moving: drag");
+            },
             [] {
                 PlayerSettings::SetTapToPlace(!PlayerSettings::IsTapToPlace());
                 Weapon::DropPicked();

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "home/HomeController.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "shell/ConfigController.h"
-#include "home/HomeController.h"
 
 RubyShop::RubyShop() : HomePanel("ruby", {860, 900}, "FREE RUBIES") {}
 

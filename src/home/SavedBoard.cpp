@@ -18,8 +18,8 @@
 #include "store/CPrefStore.h"
 #include "store/Utils.h"
 
-using platform::Log;
 using Dravik::Utils;
+using platform::Log;
 
 SavedBoard::SavedBoard(HomeController& home) : home_(home) {}
 
@@ -138,7 +138,8 @@ void SavedBoard::Save() {
     // behind on wear loses nothing a player owns.
     for (WeaponObject& weapon : board.weaponsList) weapon.durability = 0;
     std::string pieces = board.ToJson();
-    if (!lastRecord_.empty() && pieces != lastPieces_) CPrefStore::SetString(SaveObject::BACKUP_KEY, lastRecord_);
+    if (!lastRecord_.empty() && pieces != lastPieces_)
+        CPrefStore::SetString(SaveObject::BACKUP_KEY, lastRecord_);
     CPrefStore::SetString(SaveObject::KEY, text);
     lastRecord_ = std::move(text);
     lastPieces_ = std::move(pieces);
@@ -223,7 +224,8 @@ double SavedBoard::Restore(const SaveObject& record) {
         }
         MergingPlace* cell = place(w.placeIndex);
         WeaponSocket* socket = nullptr;
-        if (w.socketIndex != -1 && home_.socketManager) socket = home_.socketManager->GetSocket(w.socketIndex);
+        if (w.socketIndex != -1 && home_.socketManager)
+            socket = home_.socketManager->GetSocket(w.socketIndex);
         if (socket && std::find(claimed.begin(), claimed.end(), socket) != claimed.end()) {
             pieceWarnings.Warn(
                 "{}: socket {} already went to an earlier weapon; this one goes back to the board", what,
@@ -319,4 +321,3 @@ bool SavedBoard::IsPendingStart(const Weapon* weapon) const {
            std::any_of(pendingStarts_.begin(), pendingStarts_.end(),
                        [weapon](const platform::Handle<Weapon>& h) { return h.Get() == weapon; });
 }
-

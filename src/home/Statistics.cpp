@@ -8,12 +8,12 @@
 #include "economy/CurrencyController.h"
 #include "firing/WallManager.h"
 #include "firing/WeaponSocketManager.h"
-#include "platform/Scene.h"
-#include "store/CPrefStore.h"
 #include "home/HomeController.h"
+#include "platform/Scene.h"
+#include "shell/RewardedVideoButton.h"
+#include "store/CPrefStore.h"
 #include "store/StoredRanges.h"
 #include "store/Utils.h"
-#include "shell/RewardedVideoButton.h"
 
 double Statistics::Get(const std::string& key) {
     const auto value = CPrefStore::ParseDouble(CPrefStore::GetString(key));

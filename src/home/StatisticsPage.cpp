@@ -1,13 +1,14 @@
 #include "home/StatisticsPage.h"
 
-#include <cmath>
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "economy/TrimNumberText.h"
+#include "home/Statistics.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "store/CPrefStore.h"
-#include "home/Statistics.h"
 
 namespace {
 
@@ -18,14 +19,15 @@ constexpr float STEP = 82;
 constexpr float TEXT = 44;
 
 enum Row { Played, Walls, Merges, Bought, Sold, BestCoins, RubiesEarned, RubiesSpent, Videos, ROWS };
-constexpr const char* CAPTIONS[ROWS] = {"Time played",    "Walls broken",  "Merges",
-                                        "Weapons bought", "Weapons sold",  "Best coins per second",
-                                        "Rubies earned",  "Rubies spent",  "Videos watched"};
+constexpr const char* CAPTIONS[ROWS] = {"Time played",    "Walls broken", "Merges",
+                                        "Weapons bought", "Weapons sold", "Best coins per second",
+                                        "Rubies earned",  "Rubies spent", "Videos watched"};
 
 }  // namespace
 
 StatisticsPage::StatisticsPage()
-    : HomePanel(NAME, {static_cast<float>(platform::CANVAS_WIDTH), static_cast<float>(platform::CANVAS_HEIGHT)},
+    : HomePanel(NAME,
+                {static_cast<float>(platform::CANVAS_WIDTH), static_cast<float>(platform::CANVAS_HEIGHT)},
                 "STATISTICS", DRAW_ORDER + 5) {}
 
 std::string StatisticsPage::Duration(double seconds) {
@@ -36,7 +38,8 @@ std::string StatisticsPage::Duration(double seconds) {
     return fmt::format("{}s", rest);
 }
 
-std::pair<platform::Label*, TrimNumberText*> StatisticsPage::AddRow(const std::string& name, const std::string& caption, float y) {
+std::pair<platform::Label*, TrimNumberText*> StatisticsPage::AddRow(const std::string& name,
+                                                                    const std::string& caption, float y) {
     auto* label = AddLabel(card, "caption:" + name, caption, TEXT, {NAME_X, y, 0}, MutedColor());
     label->align = platform::TextAlign::Left;
     auto* value = GetScene().Create<TrimNumberText>(card, name, TEXT, platform::Color::Rgb(TextColor()),
@@ -48,7 +51,8 @@ std::pair<platform::Label*, TrimNumberText*> StatisticsPage::AddRow(const std::s
 
 void StatisticsPage::Build() {
     float y = FIRST_Y;
-    for (int i = 0; i < ROWS; ++i, y -= STEP) values_.push_back(AddRow("value:" + std::to_string(i), CAPTIONS[i], y).second);
+    for (int i = 0; i < ROWS; ++i, y -= STEP)
+        values_.push_back(AddRow("value:" + std::to_string(i), CAPTIONS[i], y).second);
     y -= STEP / 2;
     AddLabel(card, "walls-title", "<b>Time to each tenth wall</b>", TEXT, {0, y, 0}, AccentColor());
     y -= STEP;
@@ -72,13 +76,15 @@ void StatisticsPage::Fill() {
                                   Statistics::Get(Statistics::RUBIES_SPENT),
                                   Statistics::Get(Statistics::VIDEOS)};
     for (int i = 0; i < ROWS; ++i) {
-        values_[static_cast<size_t>(i)]->SetText(i == Played ? Duration(played) : CPrefStore::FloatToText(static_cast<float>(numbers[i])));
+        values_[static_cast<size_t>(i)]->SetText(
+            i == Played ? Duration(played) : CPrefStore::FloatToText(static_cast<float>(numbers[i])));
     }
     const auto walls = Statistics::TenthWalls();
     const size_t first = walls.size() > WALL_ROWS ? walls.size() - WALL_ROWS : 0;
     for (size_t row = 0; row < wallValues_.size(); ++row) {
         const bool shown = first + row < walls.size();
-        wallNames_[row]->text = shown ? "Wall " + std::to_string(walls[first + row].first) : (row == 0 ? "No tenth wall yet" : "");
+        wallNames_[row]->text = shown ? "Wall " + std::to_string(walls[first + row].first)
+                                      : (row == 0 ? "No tenth wall yet" : "");
         wallValues_[row]->SetText(shown ? Duration(walls[first + row].second) : "");
     }
 }

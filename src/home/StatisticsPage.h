@@ -36,7 +36,8 @@ class StatisticsPage : public HomePanel {
 
   private:
     void Fill();
-    std::pair<platform::Label*, TrimNumberText*> AddRow(const std::string& name, const std::string& caption, float y);
+    std::pair<platform::Label*, TrimNumberText*> AddRow(const std::string& name, const std::string& caption,
+                                                        float y);
     std::vector<TrimNumberText*> values_;
     std::vector<platform::Label*> wallNames_;
     std::vector<TrimNumberText*> wallValues_;

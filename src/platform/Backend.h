@@ -23,7 +23,8 @@ inline constexpr int CANVAS_HEIGHT = 1920;
 inline constexpr int MIN_TEXT_SIZE = 34;
 inline constexpr int MIN_TEXT_PIXELS = 11;
 inline constexpr int MIN_WINDOW_WIDTH = (CANVAS_WIDTH * MIN_TEXT_PIXELS + MIN_TEXT_SIZE - 1) / MIN_TEXT_SIZE;
-inline constexpr int MIN_WINDOW_HEIGHT = (CANVAS_HEIGHT * MIN_TEXT_PIXELS + MIN_TEXT_SIZE - 1) / MIN_TEXT_SIZE;
+inline constexpr int MIN_WINDOW_HEIGHT =
+    (CANVAS_HEIGHT * MIN_TEXT_PIXELS + MIN_TEXT_SIZE - 1) / MIN_TEXT_SIZE;
 
 using TextureId = int;  // 0 is "no texture"
 
@@ -37,7 +38,7 @@ struct TextStyle {
 
 // Everything is given in canvas pixels, y down, origin top-left.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Rasterises an SVG document to exactly width x height pixels. Returns 0 and
     // logs a warning when the document cannot be read.
@@ -71,7 +72,7 @@ inline constexpr int SAMPLE_RATE = 44100;
 inline constexpr int EFFECT_CHANNELS = 8;
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Whether the samples of a clip are ever heard. An audio that only
     // records what it is asked to play (the headless one) knows clips by
@@ -92,7 +93,7 @@ public:
 enum class HapticPulse { Selection, Light, Medium, Success, Warning, Heavy, Failure };
 
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     virtual void Pulse(HapticPulse kind) = 0;
 };
@@ -101,7 +102,14 @@ public:
 // canvas pixels (the backend undoes the letterbox).
 struct InputEvent {
     enum class Kind {
-        PointerDown, PointerMove, PointerUp, Back, Pause, Resume, Quit, ToggleFullscreen,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Back,
+        Pause,
+        Resume,
+        Quit,
+        ToggleFullscreen,
         Key,    // a letter key, for the game's shortcuts
         Wheel,  // the mouse wheel turned over `position` by `amount` notches
         Text,   // `text` typed (UTF-8), as the keyboard's layout makes it
@@ -121,7 +129,7 @@ struct WindowPlace {
 };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     // Whether there is a window a player can see: not the headless one, nor
     // one that a video driver draws into memory only.

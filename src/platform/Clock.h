@@ -9,7 +9,7 @@
 namespace platform {
 
 class GameClock {
-public:
+  public:
     double Now() const { return now_; }
     void Advance(double seconds) {
         if (!paused_) now_ += seconds;
@@ -17,32 +17,32 @@ public:
     void SetPaused(bool paused) { paused_ = paused; }
     bool IsPaused() const { return paused_; }
 
-private:
+  private:
     double now_ = 0;
     bool paused_ = false;
 };
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual double Now() const = 0;  // local seconds since 1970-01-01 00:00
 };
 
 // The device's clock: local time, 100 ns resolution at best.
 class SystemWallClock final : public WallClock {
-public:
+  public:
     double Now() const override;
 };
 
 // A clock that moves only when told (tests, scripts, headless runs).
 class FakeWallClock final : public WallClock {
-public:
+  public:
     explicit FakeWallClock(double start = 0) : now_(start) {}
     double Now() const override { return now_; }
     void Set(double seconds) { now_ = seconds; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_;
 };
 

@@ -83,7 +83,6 @@ std::string Crypto::Sha256Hex(std::string_view data) {
     return DigestHex(Sha256(), data);
 }
 
-
 Crypto::Bytes Crypto::Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
                                      size_t length) {
     Bytes out(length);

@@ -9,7 +9,7 @@ namespace platform {
 class TextureLibrary;
 
 class DrawContext {
-public:
+  public:
     Renderer& renderer;
     TextureLibrary* textures;  // null when the scene draws without art
     Vec2 centre;               // the object's position on the canvas

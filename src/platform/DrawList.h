@@ -34,7 +34,8 @@ class DrawList {
     const DrawCall& FillRoundedRect(Rect rect, float radius, Color color);
     const DrawCall& FillCircle(Vec2 centre, float radius, Color color);
     // `size` is the text as the renderer measures it.
-    const DrawCall& DrawText(const std::string& utf8, Vec2 at, Vec2 size, const TextStyle& style, Color color);
+    const DrawCall& DrawText(const std::string& utf8, Vec2 at, Vec2 size, const TextStyle& style,
+                             Color color);
     // The frame being drawn becomes the last finished one.
     void End();
 

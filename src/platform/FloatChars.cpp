@@ -41,7 +41,9 @@ std::string Fixed(double magnitude, const std::string& digits, int exp) {
         std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
         text = buffer;
     } else {
-        text.append(digits, 0, static_cast<size_t>(exp) + 1).append(".").append(digits, static_cast<size_t>(exp) + 1);
+        text.append(digits, 0, static_cast<size_t>(exp) + 1)
+            .append(".")
+            .append(digits, static_cast<size_t>(exp) + 1);
     }
     return text;
 }
@@ -74,7 +76,8 @@ bool Grammar(std::string_view t) {
     size_t i = 0;
     if (i < t.size() && t[i] == '-') ++i;
     std::string rest;
-    for (size_t k = i; k < t.size(); ++k) rest.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(t[k]))));
+    for (size_t k = i; k < t.size(); ++k)
+        rest.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(t[k]))));
     if (rest == "inf" || rest == "infinity" || rest == "nan") return true;
     if (rest.size() > 5 && rest.compare(0, 4, "nan(") == 0 && rest.back() == ')') {
         for (size_t k = 4; k + 1 < rest.size(); ++k) {
@@ -109,13 +112,21 @@ std::optional<Float> Parse(std::string_view text, Read read) {
     return value;
 }
 
-double ReadDouble(const char* s) { return std::strtod(s, nullptr); }
-float ReadFloat(const char* s) { return std::strtof(s, nullptr); }
+double ReadDouble(const char* s) {
+    return std::strtod(s, nullptr);
+}
+float ReadFloat(const char* s) {
+    return std::strtof(s, nullptr);
+}
 
 }  // namespace
 
-std::string FloatChars(double value, FloatForm form) { return Chars(value, form, ReadDouble); }
-std::string FloatChars(float value, FloatForm form) { return Chars(value, form, ReadFloat); }
+std::string FloatChars(double value, FloatForm form) {
+    return Chars(value, form, ReadDouble);
+}
+std::string FloatChars(float value, FloatForm form) {
+    return Chars(value, form, ReadFloat);
+}
 
 std::string FloatCharsGeneral(double value, int precision) {
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
@@ -125,7 +136,11 @@ std::string FloatCharsGeneral(double value, int precision) {
     return buffer;
 }
 
-std::optional<double> ParseDouble(std::string_view text) { return Parse<double>(text, ReadDouble); }
-std::optional<float> ParseFloat(std::string_view text) { return Parse<float>(text, ReadFloat); }
+std::optional<double> ParseDouble(std::string_view text) {
+    return Parse<double>(text, ReadDouble);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+    return Parse<float>(text, ReadFloat);
+}
 
 }  // namespace platform

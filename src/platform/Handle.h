@@ -8,7 +8,7 @@ namespace platform {
 
 template <typename T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     template <typename U>
@@ -34,7 +34,7 @@ public:
     T* RawUnchecked() const { return ptr_; }
     const std::weak_ptr<void>& Token() const { return alive_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> alive_;
 };

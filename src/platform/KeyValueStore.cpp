@@ -138,7 +138,8 @@ Loaded LoadDatabase(const fs::path& file, bool exclusive) {
         // The journal starts over after each checkpoint; without a limit its
         // file keeps the size of its longest run (megabytes for a store of
         // a few pages).
-        "PRAGMA journal_size_limit=" JOURNAL_LIMIT ";"
+        "PRAGMA journal_size_limit=" JOURNAL_LIMIT
+        ";"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS prefs_aside (key TEXT NOT NULL, value, UNIQUE (key, value));",
         nullptr, nullptr, nullptr);
@@ -201,8 +202,10 @@ std::optional<std::string> PastTheHole(sqlite3_stmt* seek, std::string lo, int& 
     std::optional<std::string> hi;
     // Each step is made when it is tried: most holes are passed by the first.
     const auto tryStep = [&](std::string step) {
-        if (ReadableFrom(seek, step, budget)) hi = std::move(step);
-        else lo = std::move(step);
+        if (ReadableFrom(seek, step, budget))
+            hi = std::move(step);
+        else
+            lo = std::move(step);
     };
     for (size_t n = std::min(from.size(), DEEPEST); !hi && budget > 0 && n-- > 1;) {
         if (static_cast<unsigned char>(from[n]) == 0xff) continue;
@@ -210,7 +213,8 @@ std::optional<std::string> PastTheHole(sqlite3_stmt* seek, std::string lo, int& 
         ++step[n];
         tryStep(std::move(step));
     }
-    for (int b = from.empty() ? 1 : static_cast<unsigned char>(from[0]) + 1; !hi && budget > 0 && b < 256; ++b)
+    for (int b = from.empty() ? 1 : static_cast<unsigned char>(from[0]) + 1; !hi && budget > 0 && b < 256;
+         ++b)
         tryStep(std::string(1, static_cast<char>(b)));
     if (!hi) return std::nullopt;
     while (lo.size() < DEEPEST) {

@@ -50,8 +50,9 @@ void Label::Draw(DrawContext& ctx) const {
         widths.push_back(ctx.renderer.MeasureText(r.text, {size, r.bold, TextAlign::Left}).x);
         total += widths.back();
     }
-    float x = align == TextAlign::Left ? ctx.centre.x : align == TextAlign::Right ? ctx.centre.x - total
-                                                                                   : ctx.centre.x - total / 2;
+    float x = align == TextAlign::Left    ? ctx.centre.x
+              : align == TextAlign::Right ? ctx.centre.x - total
+                                          : ctx.centre.x - total / 2;
     const Color c = ctx.Tint(color);
     for (size_t i = 0; i < runs.size(); ++i) {
         ctx.renderer.DrawText(runs[i].text, {x, ctx.centre.y}, {size, runs[i].bold, TextAlign::Left}, c);

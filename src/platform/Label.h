@@ -10,7 +10,7 @@
 namespace platform {
 
 class Label : public Object {
-public:
+  public:
     Label(std::string name, std::string text, float fontSize, Color color = {},
           TextAlign align = TextAlign::Center)
         : Object(std::move(name)), text(std::move(text)), fontSize(fontSize), align(align) {

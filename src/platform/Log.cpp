@@ -20,8 +20,14 @@ void Log::Write(LogLevel level, const std::string& line) {
     std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
 
-int Log::WarningCount() { return warnings; }
-void Log::SetSink(std::function<void(LogLevel, const std::string&)> s) { sink = std::move(s); }
-void Log::SetVerbose(bool on) { verbose = on; }
+int Log::WarningCount() {
+    return warnings;
+}
+void Log::SetSink(std::function<void(LogLevel, const std::string&)> s) {
+    sink = std::move(s);
+}
+void Log::SetVerbose(bool on) {
+    verbose = on;
+}
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, const std::string& line);
     template <typename... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {

@@ -23,8 +23,12 @@ struct Vec3 {
     Vec2 XY() const { return {x, y}; }
 };
 
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-inline float Distance2D(Vec3 a, Vec3 b) { return (a.XY() - b.XY()).Length(); }
+inline float Distance(Vec3 a, Vec3 b) {
+    return (a - b).Length();
+}
+inline float Distance2D(Vec3 a, Vec3 b) {
+    return (a.XY() - b.XY()).Length();
+}
 
 // Colour with alpha, each channel 0..1.
 struct Color {

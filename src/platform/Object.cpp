@@ -99,9 +99,13 @@ Vec3 Object::WorldScale() const {
     return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
 }
 
-float Object::WorldRotation() const { return parent_ ? parent_->WorldRotation() + localRotation : localRotation; }
+float Object::WorldRotation() const {
+    return parent_ ? parent_->WorldRotation() + localRotation : localRotation;
+}
 
-float Object::WorldAlpha() const { return parent_ ? parent_->WorldAlpha() * color.a : color.a; }
+float Object::WorldAlpha() const {
+    return parent_ ? parent_->WorldAlpha() * color.a : color.a;
+}
 
 bool Object::IsActive() const {
     for (const Object* o = this; o; o = o->parent_) {

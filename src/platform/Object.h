@@ -28,7 +28,7 @@ struct PointerEvent {
 };
 
 class Object {
-public:
+  public:
     explicit Object(std::string name = {}, std::string kind = {});
     virtual ~Object();
     Object(const Object&) = delete;
@@ -100,7 +100,7 @@ public:
     // Draws this object only (not its children).
     virtual void Draw(DrawContext&) const {}
 
-private:
+  private:
     friend class Scene;
     void SetActiveInHierarchy(bool wasActive);
 

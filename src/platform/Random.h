@@ -8,7 +8,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed) { Engine().seed(seed); }
     static std::mt19937& Engine() {
         static std::mt19937 engine(1);

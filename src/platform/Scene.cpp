@@ -11,8 +11,12 @@ thread_local Scene* constructing = nullptr;
 thread_local Layer constructingLayer = Layer::World;
 }  // namespace
 
-Scene* Scene::Constructing() { return constructing; }
-Layer Scene::ConstructingLayer() { return constructingLayer; }
+Scene* Scene::Constructing() {
+    return constructing;
+}
+Layer Scene::ConstructingLayer() {
+    return constructingLayer;
+}
 
 Scene::ConstructionScope::ConstructionScope(Scene* scene, Layer layer)
     : previousScene(constructing), previousLayer(constructingLayer) {
@@ -270,11 +274,20 @@ void Scene::HandleInput(const InputEvent& event) {
                 if (o->OnWheel(pointerFor(o), event.amount)) break;
             }
             break;
-        case InputEvent::Kind::Back: backPressed_ = true; break;
-        case InputEvent::Kind::Key: keysPressed_ += event.key; break;
-        case InputEvent::Kind::Text: typed_ += event.text; break;
-        case InputEvent::Kind::Erase: typed_ += '\b'; break;
-        default: break;
+        case InputEvent::Kind::Back:
+            backPressed_ = true;
+            break;
+        case InputEvent::Kind::Key:
+            keysPressed_ += event.key;
+            break;
+        case InputEvent::Kind::Text:
+            typed_ += event.text;
+            break;
+        case InputEvent::Kind::Erase:
+            typed_ += '\b';
+            break;
+        default:
+            break;
     }
 }
 
@@ -303,7 +316,8 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
             Frame f = stack.back();
             stack.pop_back();
             const int layer = f.overUi ? 2 : f.object->layer_ == Layer::UI ? 1 : 0;
-            items.push_back({f.object, layer, f.object->drawOrder, index++, f.pos, f.scale, f.rotation, f.alpha});
+            items.push_back(
+                {f.object, layer, f.object->drawOrder, index++, f.pos, f.scale, f.rotation, f.alpha});
             const auto& kids = f.object->childView_;
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
                 Object* c = *it;
@@ -312,8 +326,8 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
                                   c->localPosition.z * f.scale.z};
                 const float r = f.rotation * 3.14159265f / 180.f;
                 const float cs = std::cos(r), sn = std::sin(r);
-                const Vec3 pos{f.pos.x + scaled.x * cs - scaled.y * sn, f.pos.y + scaled.x * sn + scaled.y * cs,
-                               f.pos.z + scaled.z};
+                const Vec3 pos{f.pos.x + scaled.x * cs - scaled.y * sn,
+                               f.pos.y + scaled.x * sn + scaled.y * cs, f.pos.z + scaled.z};
                 const Vec3 scale{f.scale.x * c->localScale.x, f.scale.y * c->localScale.y,
                                  f.scale.z * c->localScale.z};
                 stack.push_back({c, pos, scale, f.rotation + c->localRotation, f.alpha * c->color.a,
@@ -330,8 +344,9 @@ void Scene::Render(Renderer& renderer, TextureLibrary* textures, Color clear) {
     for (const Item& it : items) {
         const Layer layer = it.object->layer_;
         const float ppu = Camera::PixelsPerUnit(layer);
-        DrawContext ctx{renderer, textures, Camera::ToCanvas(layer, it.pos),
-                        {it.scale.x * ppu, it.scale.y * ppu}, it.rotation, it.alpha};
+        DrawContext ctx{
+            renderer,    textures, Camera::ToCanvas(layer, it.pos), {it.scale.x * ppu, it.scale.y * ppu},
+            it.rotation, it.alpha};
         it.object->Draw(ctx);
     }
     renderer.EndFrame();

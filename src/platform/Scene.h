@@ -31,7 +31,7 @@ class TextureLibrary;
 enum class AppEvent { Pause, Resume, FocusGained, FocusLost, Quit };
 
 class Scene {
-public:
+  public:
     static constexpr float FIXED_STEP = 1.f / 50.f;
     static constexpr int MAX_FIXED_STEPS = 5;
 
@@ -136,7 +136,7 @@ public:
     static Scene* Constructing();
     static Layer ConstructingLayer();
 
-private:
+  private:
     class WorkBracket;
     friend class WorkBracket;
     friend class Object;

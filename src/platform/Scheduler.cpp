@@ -38,13 +38,20 @@ void NextFrame::await_suspend(Routine::HandleType h) const {
 // ---- Sequence ----
 
 Sequence::Sequence(Object& owner, std::function<Routine()> body)
-    : scheduler_(owner.GetScene().Tasks()), owner_(&owner), body_(std::move(body)), id_(scheduler_.nextId_++) {
+    : scheduler_(owner.GetScene().Tasks()),
+      owner_(&owner),
+      body_(std::move(body)),
+      id_(scheduler_.nextId_++) {
     scheduler_.sequences_[id_] = this;
 }
 
-Sequence::~Sequence() { scheduler_.sequences_.erase(id_); }
+Sequence::~Sequence() {
+    scheduler_.sequences_.erase(id_);
+}
 
-bool Sequence::IsFinished() const { return routine_.Get() && routine_.Get().done(); }
+bool Sequence::IsFinished() const {
+    return routine_.Get() && routine_.Get().done();
+}
 
 void Sequence::Start() {
     Object* owner = owner_.Get();

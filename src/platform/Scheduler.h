@@ -7,14 +7,14 @@
 // WaitSeconds / NextFrame. Stopping it keeps its place; starting it again
 // resumes from where it stood, at once (so a loop stopped during a wait skips
 // the rest of that wait).
-#include "platform/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <queue>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/Coroutine.h"
 #include "platform/Handle.h"
 
 namespace platform {
@@ -24,10 +24,12 @@ class Scheduler;
 class Sequence;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Sequence* sequence = nullptr;
-        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -45,7 +47,7 @@ public:
 
     HandleType Get() const { return handle_; }
 
-private:
+  private:
     HandleType handle_;
 };
 
@@ -66,7 +68,7 @@ struct NextFrame {
 };
 
 class Sequence {
-public:
+  public:
     // The body is called once, on the first Start, to make the coroutine.
     Sequence(Object& owner, std::function<Routine()> body);
     ~Sequence();
@@ -79,7 +81,7 @@ public:
     bool IsRunning() const { return running_; }
     bool IsFinished() const;
 
-private:
+  private:
     friend struct WaitSeconds;
     friend struct NextFrame;
     friend class Scheduler;
@@ -97,7 +99,7 @@ private:
 };
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -119,7 +121,7 @@ public:
     // tasks die and its sequences stop.
     void OnOwnerDeactivated(const Object& owner);
 
-private:
+  private:
     friend class Sequence;
     struct Entry {
         double due;

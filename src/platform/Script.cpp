@@ -14,7 +14,8 @@ std::optional<double> Number(const std::string& token) {
     const char* begin = token.data();
     if (*begin == '+') ++begin;
 #ifdef __EMSCRIPTEN__
-    const auto value = ParseDouble(std::string_view(begin, static_cast<size_t>(token.data() + token.size() - begin)));
+    const auto value =
+        ParseDouble(std::string_view(begin, static_cast<size_t>(token.data() + token.size() - begin)));
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 #else
@@ -75,7 +76,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> Script::Parse(const std::s
             cmd.from = *a;
             cmd.to = *b;
         } else if (verb == "key") {
-            const bool letter = tokens.size() == 2 && tokens[1].size() == 1 && tokens[1][0] >= 'a' && tokens[1][0] <= 'z';
+            const bool letter =
+                tokens.size() == 2 && tokens[1].size() == 1 && tokens[1][0] >= 'a' && tokens[1][0] <= 'z';
             if (tokens.size() != 2 || (tokens[1] != "back" && !letter))
                 return fail("key takes 'back' or one lower-case letter");
             cmd.kind = letter ? ScriptCommand::Kind::Key : ScriptCommand::Kind::KeyBack;
@@ -90,7 +92,7 @@ std::variant<std::vector<ScriptCommand>, ScriptError> Script::Parse(const std::s
                                           : ScriptCommand::Kind::Quit;
         } else if (verb == "clock") {
             auto s = tokens.size() == 2 && (tokens[1][0] == '+' || tokens[1][0] == '-') ? Number(tokens[1])
-                                                                                         : std::nullopt;
+                                                                                        : std::nullopt;
             if (!s) return fail("clock takes +SECONDS or -SECONDS");
             cmd.kind = ScriptCommand::Kind::Clock;
             cmd.seconds = *s;

@@ -22,7 +22,7 @@ struct ScriptCommand {
     enum class Kind { Wait, Tap, Drag, KeyBack, Key, Dismiss, Pause, Resume, Quit, Clock, Dump, Shot };
     Kind kind;
     int line = 0;
-    double seconds = 0;  // wait, clock
+    double seconds = 0;     // wait, clock
     ScriptTarget from, to;  // tap uses from
     std::string path;       // dump, shot
     char key = 0;           // key: a lower-case letter
@@ -34,7 +34,7 @@ struct ScriptError {
 };
 
 class Script {
-public:
+  public:
     // Parses a whole script; the first bad line is reported with its number.
     static std::variant<std::vector<ScriptCommand>, ScriptError> Parse(const std::string& text);
 };

@@ -10,7 +10,9 @@ void Shape::Draw(DrawContext& ctx) const {
     const Rect r = ctx.RectFor(size);
     const Color c = ctx.Tint(Color{color.r, color.g, color.b, 1.f});
     switch (form) {
-        case Form::Rect: ctx.renderer.FillRect(r, c); break;
+        case Form::Rect:
+            ctx.renderer.FillRect(r, c);
+            break;
         case Form::RoundedRect:
             ctx.renderer.FillRoundedRect(r, radius * std::abs(ctx.pixelsPerLocalUnit.y), c);
             break;

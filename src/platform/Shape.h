@@ -5,7 +5,7 @@
 namespace platform {
 
 class Shape : public Object {
-public:
+  public:
     enum class Form { Rect, RoundedRect, Circle };
     Shape(std::string name, Form form, Vec2 size, Color fill, float radius = 0)
         : Object(std::move(name)), form(form), size(size), radius(radius) {

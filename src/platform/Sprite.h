@@ -8,7 +8,7 @@
 namespace platform {
 
 class Sprite : public Object {
-public:
+  public:
     Sprite(std::string name, std::string art, Vec2 size, std::string kind = {})
         : Object(std::move(name), std::move(kind)), art(std::move(art)), size(size) {}
 

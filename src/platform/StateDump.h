@@ -2,9 +2,8 @@
 // The state dump of the test interface: one JSON object to which every part
 // of the game adds its own members. A section belongs to an owner object and
 // disappears with it.
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace platform {
 class Object;
 
 class StateDump {
-public:
+  public:
     using Section = std::function<nlohmann::json()>;
     // Adds (or replaces) the member `name`.
     void Add(Object& owner, std::string name, Section section);
@@ -23,7 +22,7 @@ public:
     // Writes the dump; false (and a warning) when the file cannot be written.
     bool Write(const std::string& path) const;
 
-private:
+  private:
     struct Entry {
         Handle<Object> owner;
         std::string name;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class TextureLibrary {
-public:
+  public:
     TextureLibrary(Renderer& renderer, std::string artDir);
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
@@ -27,7 +27,7 @@ public:
     bool Exists(const std::string& name) const;
     const std::string& ArtDir() const { return artDir_; }
 
-private:
+  private:
     Renderer& renderer_;
     std::string artDir_;
     std::map<std::string, std::string> svgText_;

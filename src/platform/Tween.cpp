@@ -11,12 +11,18 @@ namespace platform {
 float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.f);
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
@@ -42,7 +48,8 @@ Tween& Tweens::PunchScale(Object& target, Vec3 punch, float duration, int vibrat
         if (!h) return;
         // A damped swing: full strength at the start, back to rest at the end;
         // swings to the far side are scaled by the elasticity.
-        float swing = std::sin(t * static_cast<float>(std::numbers::pi) * static_cast<float>(std::max(1, vibrato)));
+        float swing =
+            std::sin(t * static_cast<float>(std::numbers::pi) * static_cast<float>(std::max(1, vibrato)));
         if (swing < 0) swing *= elasticity;
         const float strength = reducedMotion ? 0.f : (1 - t) * swing;
         h->localScale = rest + punch * strength;
@@ -165,5 +172,3 @@ void Tweens::Advance(float dt) {
 }
 
 }  // namespace platform
-
-

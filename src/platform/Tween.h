@@ -19,7 +19,7 @@ enum class Ease { Linear, OutQuad, InQuad, InOutQuad, OutCubic, OutBack, OutQuar
 float ApplyEase(Ease ease, float t);
 
 class Tween {
-public:
+  public:
     Tween& SetTag(std::string tag) {
         tag_ = std::move(tag);
         return *this;
@@ -36,7 +36,7 @@ public:
     float Duration() const { return duration_; }
     bool IsAlive() const { return !dead_; }
 
-private:
+  private:
     friend class Tweens;
     Handle<Object> target_;
     std::string tag_;
@@ -49,7 +49,7 @@ private:
 };
 
 class Tweens {
-public:
+  public:
     Tweens() = default;
     // The player's reduced motion: no punches anywhere.
     static inline bool reducedMotion = false;
@@ -84,7 +84,7 @@ public:
 
     void Advance(float dt);
 
-private:
+  private:
     Tween& Add(Object& target, float duration, std::function<void(float)> apply);
     void Complete(Tween& tween);
     std::vector<std::unique_ptr<Tween>> tweens_;

@@ -1,7 +1,7 @@
 #include "shell/ButtonVibrationToggle.h"
 
-#include "store/CPrefStore.h"
 #include "shell/Haptics.h"
+#include "store/CPrefStore.h"
 
 ButtonVibrationToggle::ButtonVibrationToggle(std::string name, platform::Vec2 size)
     : TButton(std::move(name), size, "icon_vibration_on", "icon_vibration_off",

@@ -6,7 +6,7 @@
 #include "store/GameConfig.h"
 
 class ConfigController : public platform::Object {
-public:
+  public:
     explicit ConfigController(GameConfig config) : Object("config"), config(std::move(config)) {}
     static inline SceneInstance<ConfigController> instance;
     GameConfig config;

@@ -1,8 +1,8 @@
 #include "shell/FirstSceneController.h"
 
 #include "platform/Scene.h"
-#include "store/CPrefStore.h"
 #include "shell/DialogController.h"
+#include "store/CPrefStore.h"
 
 FirstSceneController::FirstSceneController() : Object("first-scene") {}
 

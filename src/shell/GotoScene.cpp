@@ -1,8 +1,8 @@
 #include "shell/GotoScene.h"
 
 #include "platform/Scene.h"
-#include "store/CUtils.h"
 #include "shell/FirstSceneController.h"
+#include "store/CUtils.h"
 
 void GotoScene::LoadScene() {
     CUtils::LoadScene(GetScene(), sceneIndex, useScreenFader);

@@ -3,10 +3,10 @@
 #include "platform/Backend.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
-#include "store/CUtils.h"
 #include "shell/GTil.h"
 #include "shell/SceneLoader.h"
 #include "shell/Timer.h"
+#include "store/CUtils.h"
 
 namespace {
 

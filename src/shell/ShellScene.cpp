@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "platform/Scene.h"
-#include "store/CPrefStore.h"
-#include "store/GameConfig.h"
 #include "shell/ButtonPause.h"
 #include "shell/ButtonVibrationToggle.h"
 #include "shell/DialogController.h"
@@ -27,6 +25,8 @@
 #include "shell/Toast.h"
 #include "shell/UiLook.h"
 #include "shell/YesNoDialog.h"
+#include "store/CPrefStore.h"
+#include "store/GameConfig.h"
 
 namespace {
 
@@ -82,10 +82,11 @@ class MusicTracks {
         try {
             future_ = std::async(std::launch::async, &SoundBank::BuildMusic).share();
         } catch (const std::system_error&) {
-            future_ = std::async(std::launch::deferred, &SoundBank::BuildMusic).share();  // no thread to be had
+            future_ =
+                std::async(std::launch::deferred, &SoundBank::BuildMusic).share();  // no thread to be had
         }
     }
-    std::shared_future<std::vector<platform::SoundClip>> future_;
+    std::shared_future<std::vector<platform::SoundClip> > future_;
 #endif
 };
 

@@ -80,9 +80,7 @@ enum class Instrument { Keys, Bass, Lead, Arp, Kick, Snare, Hat, OpenHat };
 class Track {
   public:
     explicit Track(const Style& style)
-        : style(style),
-          step(platform::SAMPLE_RATE * 15 / style.bpm),
-          length(step * STEPS_PER_BAR * BARS) {}
+        : style(style), step(platform::SAMPLE_RATE * 15 / style.bpm), length(step * STEPS_PER_BAR * BARS) {}
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
 
@@ -105,9 +103,15 @@ class Track {
             const int bar = piece / BAND_PARTS;
             const Chord& chord = PROGRESSION[bar];
             switch (piece % BAND_PARTS) {
-                case 0: Drums(bar); break;
-                case 1: Bass(bar, chord); break;
-                case 2: Keys(bar, chord); break;
+                case 0:
+                    Drums(bar);
+                    break;
+                case 1:
+                    Bass(bar, chord);
+                    break;
+                case 2:
+                    Keys(bar, chord);
+                    break;
                 default:
                     if (style.drive) Arpeggio(bar, chord);
                     break;

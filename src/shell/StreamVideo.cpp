@@ -2,8 +2,8 @@
 
 #include "platform/Scene.h"
 #include "platform/VideoPlayer.h"
-#include "store/CUtils.h"
 #include "shell/Timer.h"
+#include "store/CUtils.h"
 
 // Enabling runs inside the object's creation, before the scene has filled in
 // rawImage and videoPlayer; the first enable therefore waits for Start.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/Clock.h"
-#include "store/CPrefStore.h"
 #include "platform/Scene.h"
+#include "store/CPrefStore.h"
 
 namespace {
 platform::WallClock* wallClock = nullptr;

@@ -23,9 +23,12 @@ void PlayerSettings::SetNotation(Notation notation) {
 }
 const char* PlayerSettings::NotationName(Notation notation) {
     switch (notation) {
-        case Notation::Scientific: return "scientific";
-        case Notation::Engineering: return "engineering";
-        default: return "suffix";
+        case Notation::Scientific:
+            return "scientific";
+        case Notation::Engineering:
+            return "engineering";
+        default:
+            return "suffix";
     }
 }
 

@@ -13,7 +13,8 @@ std::string FloatText(Float value, std::optional<int> precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
 #ifdef __EMSCRIPTEN__
-    std::string text = precision ? platform::FloatCharsGeneral(value, *precision) : platform::FloatChars(value);
+    std::string text =
+        precision ? platform::FloatCharsGeneral(value, *precision) : platform::FloatChars(value);
 #else
     char buffer[64];
     const auto result = precision ? std::to_chars(buffer, buffer + sizeof buffer, value,

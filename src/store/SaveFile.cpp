@@ -67,7 +67,8 @@ nlohmann::json Body(const SaveFile::Contents& contents, double exportedAt) {
             {"times", contents.times}};
 }
 
-std::optional<std::string> TextMembers(const nlohmann::json& object, std::map<std::string, std::string>& out) {
+std::optional<std::string> TextMembers(const nlohmann::json& object,
+                                       std::map<std::string, std::string>& out) {
     if (!object.is_object()) return "has no list of values";
     for (const auto& [key, value] : object.items()) {
         if (!value.is_string()) return "has a value that is not text ('" + key.substr(0, 40) + "')";
@@ -103,7 +104,8 @@ SaveFile::Contents SaveFile::FromStore() {
             platform::Log::Warn("a stored key that is not UTF-8 text is left out of the save");
             continue;
         }
-        if (std::string_view(text).substr(0, CPrefStore::UNREADABLE_MARK.size()) == CPrefStore::UNREADABLE_MARK ||
+        if (std::string_view(text).substr(0, CPrefStore::UNREADABLE_MARK.size()) ==
+                CPrefStore::UNREADABLE_MARK ||
             !IsUtf8(text)) {
             platform::Log::Warn("the stored value of {} cannot be read; it is left out of the save", key);
             continue;
@@ -122,7 +124,8 @@ std::string SaveFile::ToText(const Contents& contents, double exportedAt) {
 std::variant<SaveFile::Contents, std::string> SaveFile::Read(std::string_view text) {
     if (text.size() > MAX_FILE) return std::string("is too large to be a save");
     const auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return std::string("is not a save file (no JSON object)");
+    if (document.is_discarded() || !document.is_object())
+        return std::string("is not a save file (no JSON object)");
     const auto game = document.find("game");
     if (game == document.end() || *game != GAME) return std::string("is not a Breachline save");
     const auto version = document.find("version");
@@ -150,8 +153,10 @@ std::variant<SaveFile::Contents, std::string> SaveFile::Read(std::string_view te
     for (const auto* list : {&contents.values, &contents.times}) {
         for (const auto& [key, value] : *list) {
             const bool time = SaveRules::IsTimeKey(key);
-            if (time != (list == &contents.times)) return "keeps '" + key.substr(0, 40) + "' in the wrong list";
-            if (SaveRules::IsMachineKey(key)) return "holds another machine's setting ('" + key.substr(0, 40) + "')";
+            if (time != (list == &contents.times))
+                return "keeps '" + key.substr(0, 40) + "' in the wrong list";
+            if (SaveRules::IsMachineKey(key))
+                return "holds another machine's setting ('" + key.substr(0, 40) + "')";
             if (auto why = SaveRules::Problem(key, value)) return "'" + key.substr(0, 40) + "' " + *why;
         }
     }
@@ -244,7 +249,8 @@ bool SaveFile::RotateBackups(const fs::path& dataDir, double now) {
     }
     std::error_code ec;
     for (int i = BACKUPS - 1; i >= 1; --i) {
-        if (fs::exists(BackupPath(dataDir, i), ec)) fs::rename(BackupPath(dataDir, i), BackupPath(dataDir, i + 1), ec);
+        if (fs::exists(BackupPath(dataDir, i), ec))
+            fs::rename(BackupPath(dataDir, i), BackupPath(dataDir, i + 1), ec);
     }
     if (!WriteWhole(BackupPath(dataDir, 1), ToText(contents, now))) {
         platform::Log::Warn("could not write the backup {}", BackupPath(dataDir, 1).string());

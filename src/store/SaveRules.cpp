@@ -1,5 +1,4 @@
 #include "store/SaveRules.h"
-#include "store/StoredRanges.h"
 
 #include <array>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "store/CPrefStore.h"
+#include "store/StoredRanges.h"
 
 namespace Dravik {
 
@@ -57,8 +57,8 @@ constexpr std::array<IntRule, 32> INT_RULES = {{
 }};
 
 // Balances, lifetime totals and what is left of the wall.
-constexpr std::array<std::string_view, 7> AMOUNT_KEYS = {"coin",        "speed",      "ruby",       "total_coin",
-                                                         "total_speed", "total_ruby", "wall_health"};
+constexpr std::array<std::string_view, 7> AMOUNT_KEYS = {
+    "coin", "speed", "ruby", "total_coin", "total_speed", "total_ruby", "wall_health"};
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -98,8 +98,8 @@ std::optional<std::string> CheckAmount(const std::string& text, float min) {
 
 bool SaveRules::IsTimeKey(const std::string& key) {
     constexpr std::string_view SUFFIX = "_time";
-    return key == "clock_seen" ||
-           (key.size() > SUFFIX.size() && key.compare(key.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) == 0);
+    return key == "clock_seen" || (key.size() > SUFFIX.size() &&
+                                   key.compare(key.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) == 0);
 }
 
 bool SaveRules::IsMachineKey(const std::string& key) {

@@ -14,8 +14,8 @@ class SaveRules {
   public:
     SaveRules() = delete;
 
-    static constexpr size_t MAX_TEXT = 4096;        // an unknown key's value
-    static constexpr size_t MAX_RECORD = 1 << 20;   // the board record
+    static constexpr size_t MAX_TEXT = 4096;       // an unknown key's value
+    static constexpr size_t MAX_RECORD = 1 << 20;  // the board record
 
     // Why the plain text cannot stand as the key's value; nothing when it can.
     static std::optional<std::string> Problem(const std::string& key, const std::string& text);

@@ -19,8 +19,10 @@ void Utils::SetNumOfPlaces(int number) {
 float Utils::GetPrice(int index) {
     // 50 x 4^i is exact in single precision; the float text then cuts it to
     // 7 digits like a stored price (index 13 reads back as 3355442944).
-    const bool listed = index >= 0 && static_cast<size_t>(index) < FIRST_PRICES.size() && FIRST_PRICES[index] > 0;
-    return CPrefStore::GetFloat(PriceKey(index), listed ? FIRST_PRICES[index] : std::ldexp(BASE_PRICE, 2 * index));
+    const bool listed =
+        index >= 0 && static_cast<size_t>(index) < FIRST_PRICES.size() && FIRST_PRICES[index] > 0;
+    return CPrefStore::GetFloat(PriceKey(index),
+                                listed ? FIRST_PRICES[index] : std::ldexp(BASE_PRICE, 2 * index));
 }
 void Utils::SetPrice(int index, float newPrice) {
     CPrefStore::SetFloat(PriceKey(index), newPrice);

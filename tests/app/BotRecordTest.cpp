@@ -43,8 +43,8 @@ TEST(BotRecord, TheWorstHourlyFallIsAnHoursEarningsAgainstTheHourBeforeWithinOne
          [](double t) { return static_cast<int>(t / 300) % 2 ? 4000.0 : 100.0; }, oneRun, 0},
         // A breach starts again from nothing: the new run's first hours are
         // not compared with the old run's last.
-        {"a breach at 6 h",
-         [&](double t) { return t < h(6) ? 1000.0 : 10.0; }, [&](double t) { return t < h(6) ? 0 : 1; }, 0},
+        {"a breach at 6 h", [&](double t) { return t < h(6) ? 1000.0 : 10.0; },
+         [&](double t) { return t < h(6) ? 0 : 1; }, 0},
     };
     for (const Case& c : cases) {
         const BotRecord::HourlyFall fall = Play(c.rate, c.run).WorstHourlyFall();

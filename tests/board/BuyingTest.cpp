@@ -5,8 +5,8 @@
 #include "BoardFixture.h"
 #include "economy/TrimNumberText.h"
 #include "platform/Log.h"
-#include "store/CPrefStore.h"
 #include "shell/ConfigController.h"
+#include "store/CPrefStore.h"
 #include "store/Const.h"
 #include "store/Utils.h"
 

@@ -37,7 +37,8 @@ class MergeAllTest : public BoardFixture {
     std::vector<int> Levels() {
         std::vector<int> out;
         const nlohmann::json dump = Dump();
-        for (const auto& cell : dump["cells"]) out.push_back(cell["piece"].is_null() ? 0 : cell["piece"].value("level", 0));
+        for (const auto& cell : dump["cells"])
+            out.push_back(cell["piece"].is_null() ? 0 : cell["piece"].value("level", 0));
         return out;
     }
     bool Shown(const char* name) {

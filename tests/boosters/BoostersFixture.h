@@ -10,11 +10,11 @@
 #include "boosters/SpeedX2Dialog.h"
 #include "boosters/WheelOfFortune.h"
 #include "economy/CurrencyController.h"
-#include "platform/LocalRewardedVideo.h"
-#include "store/CUtils.h"
 #include "home/HomeController.h"
-#include "store/Utils.h"
+#include "platform/LocalRewardedVideo.h"
 #include "shell/AdController.h"
+#include "store/CUtils.h"
+#include "store/Utils.h"
 
 class BoostersFixture : public HomeFixture {
   protected:

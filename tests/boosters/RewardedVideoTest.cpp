@@ -8,9 +8,9 @@
 #include "firing/UnlockSocketPanel.h"
 #include "firing/WeaponSocketLocked.h"
 #include "firing/WeaponSocketManager.h"
-#include "platform/Label.h"
 #include "home/OfflineEarning.h"
 #include "home/RubyShop.h"
+#include "platform/Label.h"
 #include "shell/RewardedVideoButton.h"
 
 using Dravik::Utils;

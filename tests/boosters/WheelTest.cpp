@@ -7,8 +7,8 @@
 #include "economy/TrimNumberText.h"
 #include "platform/ContentFile.h"
 #include "platform/Label.h"
-#include "store/CPrefStore.h"
 #include "shell/UiButton.h"
+#include "store/CPrefStore.h"
 
 using Dravik::Utils;
 

@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 
 class HomeFixture : public ::testing::Test {
-protected:
+  protected:
     // A fixed local time (2026-12-23 12:00) so daily rules are repeatable.
     static constexpr double START_TIME = 1798027200.0;
 
@@ -74,7 +74,7 @@ protected:
     platform::HeadlessParts& Headless() { return app_->Headless(); }
     App& GetApp() { return *app_; }
 
-private:
+  private:
     std::filesystem::path dataDir_;
     std::unique_ptr<App> app_;
 };

@@ -51,7 +51,8 @@ void WornWeaponInSocket(const std::filesystem::path& data, int level) {
     SaveObject board;
     board.weaponsList.push_back({level, 0, true, 0, 0});
     for (int cell = 1; cell < 4; ++cell) board.weaponsList.push_back({cell, 10, false, cell, -1});
-    EditStore(data, [&](platform::KeyValueStore&) { CPrefStore::SetString("saved_list_weapons", board.ToJson()); });
+    EditStore(data,
+              [&](platform::KeyValueStore&) { CPrefStore::SetString("saved_list_weapons", board.ToJson()); });
 }
 
 class ActionWritesTest : public HomeFixture {
@@ -107,8 +108,9 @@ class ActionWritesTest : public HomeFixture {
             if (written == before || written == after) continue;
             ADD_FAILURE() << "a crash after write " << i + 1 << " of " << writes_.size() << " leaves neither "
                           << "the game before nor after it (key = before-or-written / after):\n"
-                          << "against before:\n" << Differences(written, before)
-                          << "against after:\n" << Differences(written, after);
+                          << "against before:\n"
+                          << Differences(written, before) << "against after:\n"
+                          << Differences(written, after);
             return;
         }
     }

@@ -49,7 +49,8 @@ TEST(Bot, FarmingTheTrashEarnsLessThanPlaying) {
     const char* const policies[] = {"normal", "exploit"};
     for (int i = 0; i < 2; ++i) {
         const std::string out = dir.File(std::string("out-") + policies[i]);
-        const GameRun run = RunGame(std::string("--bot --play 20m --seed 1 --policy ") + policies[i] + " --out " + out);
+        const GameRun run =
+            RunGame(std::string("--bot --play 20m --seed 1 --policy ") + policies[i] + " --out " + out);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         summaries[i] = ReadJson(out + "/summary.json");
         ASSERT_TRUE(summaries[i].is_object()) << run.output;
@@ -103,7 +104,8 @@ TEST(BreachPicture, DISABLED_WritesThePanel) {
         CPrefStore::SetBool("wheel_fortune_unlock", true);
     }));
     const std::string shot = std::filesystem::absolute(std::filesystem::path(out) / "breach.png").string();
-    const std::string script = dir.Write("shot.txt", "wait 1\ntap @breach\nwait 1\nshot " + shot + "\nquit\n");
+    const std::string script =
+        dir.Write("shot.txt", "wait 1\ntap @breach\nwait 1\nshot " + shot + "\nquit\n");
     const GameRun run = RunGame("--data-dir " + dir.File("data") + " --script " + script + "",
                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(run.exitCode, 0) << run.output;

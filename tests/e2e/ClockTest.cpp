@@ -195,7 +195,8 @@ TEST_F(ClockTest, AClockBefore1970OrStampsFromTheFutureGiveNothingForFree) {
     ASSERT_TRUE(ahead.is_object());
     EXPECT_LE(ahead["speedBoost"]["remaining"].get<double>(), ClockGuard::MAX_END_AHEAD);
     for (const char* key : {"speed_x2_time", "bonus_slot_time"}) {
-        EXPECT_LE(std::stod(ahead["store"][key].get<std::string>()), START + 1 + ClockGuard::MAX_END_AHEAD) << key;
+        EXPECT_LE(std::stod(ahead["store"][key].get<std::string>()), START + 1 + ClockGuard::MAX_END_AHEAD)
+            << key;
     }
     EXPECT_LE(std::stod(ahead["store"]["offline_earning_time"].get<std::string>()), START + 2.0)
         << "a stamp of something that happened cannot lie ahead";

@@ -31,7 +31,8 @@ TEST(CommandLine, BadInvocationsEndWithOneLineAndCode2) {
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
     // With no display a player's run would go on where nobody sees it.
-    const GameRun noDisplay = RunGame("--data-dir " + dir.File("data"), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const GameRun noDisplay =
+        RunGame("--data-dir " + dir.File("data"), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(noDisplay.exitCode, 2);
     EXPECT_EQ(std::count(noDisplay.output.begin(), noDisplay.output.end(), '\n'), 1) << noDisplay.output;
     EXPECT_NE(noDisplay.output.find("--headless --script FILE"), std::string::npos) << noDisplay.output;

@@ -6,13 +6,16 @@ TEST(HeadlessScript, PlaysTheScriptAndDumpsTheState) {
     TempDir dir;
     const std::string script = dir.Write("play.txt",
                                          "wait 2.5\n"
-                                         "dump " + dir.File("a.json") + "\n"
-                                         "pause\n"
-                                         "clock +600\n"
-                                         "wait 5\n"
-                                         "resume\n"
-                                         "wait 0.5\n"
-                                         "dump " + dir.File("b.json") + "\n");
+                                         "dump " +
+                                             dir.File("a.json") +
+                                             "\n"
+                                             "pause\n"
+                                             "clock +600\n"
+                                             "wait 5\n"
+                                             "resume\n"
+                                             "wait 0.5\n"
+                                             "dump " +
+                                             dir.File("b.json") + "\n");
     const GameRun run =
         RunGame("--headless --start-time 1000000 --data-dir " + dir.File("data") + " --script " + script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -37,10 +40,13 @@ TEST(HeadlessScript, DismissClosesWhatOpenedAndAsksNothing) {
                                          "dismiss\n"
                                          "dismiss\n"
                                          "wait 0.5\n"
-                                         "dump " + dir.File("a.json") + "\n"
-                                         "key back\n"
-                                         "wait 0.5\n"
-                                         "dump " + dir.File("b.json") + "\n");
+                                         "dump " +
+                                             dir.File("a.json") +
+                                             "\n"
+                                             "key back\n"
+                                             "wait 0.5\n"
+                                             "dump " +
+                                             dir.File("b.json") + "\n");
     const GameRun run = RunGame("--headless --data-dir " + dir.File("data") + " --script " + script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto a = ReadJson(dir.File("a.json"));

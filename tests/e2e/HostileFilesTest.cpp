@@ -4,12 +4,12 @@
 // shape; content files with missing and wrong fields. Each time: one clear
 // message, the game starts (broken content stops it with a message naming the
 // file and the field), and nothing that can still be read is thrown away.
-#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -502,12 +502,18 @@ namespace {
 TEST_F(HostileFilesTest, HostileValuesUnderEveryKeyThatIsActedOnStartAndPlaySoundly) {
     Play(true);
     const std::pair<const char*, const char*> values[] = {
-        {"num_of_places", "2147483647"},     {"wall_level", "2147483647"},
-        {"unlocked_weapon", "-2147483648"},  {"curr_weapon_index", "2147483647"},
-        {"unlocked_socket", "-2147483648"},  {"coin", "NaN"},
-        {"weapon_price_0", "NaN"},           {"ruby", "-1E+30"},
-        {"speed", "Infinity"},               {"pending_level_bonus", "2147483647,-1,7"},
-        {"speed_watch_count", "2147483647"}, {"numof_enter_scene_Home", "2147483647"},
+        {"num_of_places", "2147483647"},
+        {"wall_level", "2147483647"},
+        {"unlocked_weapon", "-2147483648"},
+        {"curr_weapon_index", "2147483647"},
+        {"unlocked_socket", "-2147483648"},
+        {"coin", "NaN"},
+        {"weapon_price_0", "NaN"},
+        {"ruby", "-1E+30"},
+        {"speed", "Infinity"},
+        {"pending_level_bonus", "2147483647,-1,7"},
+        {"speed_watch_count", "2147483647"},
+        {"numof_enter_scene_Home", "2147483647"},
         {"stat_walls", "2000000000"},
     };
     for (const auto& [key, value] : values) {

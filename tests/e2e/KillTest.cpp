@@ -89,8 +89,16 @@ struct Child {
 Child Spawn(const std::vector<std::string>& args, const std::string& log, int killAtWrite = 0) {
     std::vector<std::string> words;
     if (killAtWrite > 0) {
-        words = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64",
-                 "-e", "inject=pwrite64:signal=SIGKILL:when=" + std::to_string(killAtWrite), "--"};
+        words = {"strace",
+                 "-f",
+                 "-qq",
+                 "-o",
+                 "/dev/null",
+                 "-e",
+                 "trace=pwrite64",
+                 "-e",
+                 "inject=pwrite64:signal=SIGKILL:when=" + std::to_string(killAtWrite),
+                 "--"};
     }
     words.push_back(BL_BINARY);
     words.insert(words.end(), args.begin(), args.end());
@@ -192,7 +200,8 @@ TEST(Kill, NothingPaidForOrEarnedIsLostWhereverTheGameIsKilled) {
         ASSERT_GT(child.pid, 0);
         const int status = KillAfter(child, HANG_MS);
         ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(HANG_MS))
-            << "the game hung:\n" << ReadFile(log);
+            << "the game hung:\n"
+            << ReadFile(log);
         if (status == -1) {
             ++killed;
         } else {

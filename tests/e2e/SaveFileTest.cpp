@@ -17,7 +17,8 @@ namespace {
 constexpr const char* START = "--start-time 1798027200 --seed 7";
 
 std::string Headless(const TempDir& dir, const std::string& data, const std::string& script) {
-    return "--headless --data-dir " + dir.File(data) + " " + START + " --script " + dir.Write("script.txt", script);
+    return "--headless --data-dir " + dir.File(data) + " " + START + " --script " +
+           dir.Write("script.txt", script);
 }
 
 nlohmann::json DumpOf(const TempDir& dir, const std::string& data) {
@@ -41,7 +42,8 @@ std::filesystem::path PlayedGame(std::string& error) {
     namespace fs = std::filesystem;
     const fs::path binary = BL_BINARY;
     const fs::path cache = binary.parent_path() / "test-cache";
-    const auto built = static_cast<unsigned long long>(fs::last_write_time(binary).time_since_epoch().count());
+    const auto built =
+        static_cast<unsigned long long>(fs::last_write_time(binary).time_since_epoch().count());
     const fs::path game = cache / ("save-file-game-" + std::to_string(built));
     fs::create_directories(cache);
     const int lock = open((cache / "save-file-game.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
@@ -55,8 +57,10 @@ std::filesystem::path PlayedGame(std::string& error) {
             if (old.is_directory()) fs::remove_all(old.path());  // games of earlier builds
         const auto bot = RunGame("--bot --play 8m --seed 3 --data-dir " + (game / "a").string() + " --out " +
                                  (game / "bot").string());
-        if (bot.exitCode == 0) std::ofstream(game / "played") << "";
-        else error = bot.output;
+        if (bot.exitCode == 0)
+            std::ofstream(game / "played") << "";
+        else
+            error = bot.output;
     }
     close(lock);
     return error.empty() ? game / "a" : fs::path();
@@ -129,7 +133,13 @@ TEST_F(SaveFileTest, ABadFileIsRefusedWithOneLineAndChangesNothing) {
         {"not JSON", "this is not a save", "not a save file"},
         {"cut short", text.substr(0, text.size() / 2), "not a save file"},
         {"edited by hand", edited.dump(2), "checksum"},
-        {"no checksum", [&] { auto d = save; d.erase("checksum"); return d.dump(); }(), "no checksum"},
+        {"no checksum",
+         [&] {
+             auto d = save;
+             d.erase("checksum");
+             return d.dump();
+         }(),
+         "no checksum"},
         {"another game", Sealed(foreign), "not a Breachline save"},
         {"a newer version", Sealed(newer), "newer version"},
         {"negative rubies", Sealed(negative), "'ruby'"},
@@ -142,7 +152,8 @@ TEST_F(SaveFileTest, ABadFileIsRefusedWithOneLineAndChangesNothing) {
     const auto storeBefore = DumpOf(dir, "a")["store"];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto run = RunGame("--import " + dir.Write("bad.json", c.text) + " --data-dir " + dir.File("a"));
+        const auto run =
+            RunGame("--import " + dir.Write("bad.json", c.text) + " --data-dir " + dir.File("a"));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("nothing was changed"), std::string::npos) << run.output;
@@ -168,9 +179,10 @@ TEST_F(SaveFileTest, AStoreThatCannotBeReadOffersTheNewestBackup) {
     ASSERT_TRUE(backup.is_object());
     std::ofstream(dir.File("a/prefs.sqlite3"), std::ios::trunc) << "not a database at all, just noise";
     std::filesystem::remove(dir.File("a/prefs.sqlite3-wal"));
-    const auto run = RunGame(Headless(dir, "a",
-                                      "wait 1\ndump " + dir.File("asked.json") + "\ntap @yesno.yes\nwait 1\ndump " +
-                                          dir.File("restored.json") + "\n"));
+    const auto run =
+        RunGame(Headless(dir, "a",
+                         "wait 1\ndump " + dir.File("asked.json") + "\ntap @yesno.yes\nwait 1\ndump " +
+                             dir.File("restored.json") + "\n"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto asked = ReadJson(dir.File("asked.json"));
     EXPECT_TRUE(asked["dialogs"]["showing"]);

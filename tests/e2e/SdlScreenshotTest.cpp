@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "CanvasPicture.h"
 #include "RunGame.h"
 

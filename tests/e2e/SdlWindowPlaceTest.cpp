@@ -1,6 +1,6 @@
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +61,8 @@ int PlayUntilShown(const std::string& display, const fs::path& dataDir) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(BL_BINARY, BL_BINARY, "--skip-intro", "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        execl(BL_BINARY, BL_BINARY, "--skip-intro", "--data-dir", dataDir.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     // The first session starts once the window is up and the scene built.
@@ -99,13 +100,15 @@ TEST_F(WindowPlaceTest, OnlyARealWindowIsRemembered) {
         {"a screenshot in memory", "--screenshot " + dir_.File("a.png"), "SDL_VIDEODRIVER=offscreen"},
         {"a screenshot in a real window", "--screenshot " + dir_.File("b.png"),
          "DISPLAY=" + x_.Display() + " SDL_VIDEODRIVER=x11"},
-        {"a script in a real window", "--script " + script, "DISPLAY=" + x_.Display() + " SDL_VIDEODRIVER=x11"},
+        {"a script in a real window", "--script " + script,
+         "DISPLAY=" + x_.Display() + " SDL_VIDEODRIVER=x11"},
         {"a headless script", "--headless --script " + script, ""},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.what);
         const fs::path data = dir_.path / r.what;
-        const GameRun run = RunGame(r.args + " --data-dir '" + data.string() + "'", "SDL_AUDIODRIVER=dummy " + r.env);
+        const GameRun run =
+            RunGame(r.args + " --data-dir '" + data.string() + "'", "SDL_AUDIODRIVER=dummy " + r.env);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(KeptPlace(data).present);
     }
@@ -129,9 +132,12 @@ TEST_F(WindowPlaceTest, ARestoredWindowComesBackWhollyOnTheScreen) {
         {"on screen: kept as it was", {true, 100, 50, 540, 700}, {true, 100, 50, 540, 700}},
         {"above the top edge", {true, 300, -96, 540, 700}, {true, 300, 0, 540, 700}},
         {"on a screen to the left that is gone", {true, -2000, 40, 540, 700}, {true, 0, 40, 540, 700}},
-        {"past the bottom right", {true, 1100, 700, 540, 700}, {true, SCREEN_W - 540, SCREEN_H - 700, 540, 700}},
+        {"past the bottom right",
+         {true, 1100, 700, 540, 700},
+         {true, SCREEN_W - 540, SCREEN_H - 700, 540, 700}},
         {"taller than the screen", {true, 10, 10, 600, 1200}, {true, 10, 0, 600, SCREEN_H}},
-        {"smaller than allowed", {true, 20, 20, 320, 480},
+        {"smaller than allowed",
+         {true, 20, 20, 320, 480},
          {true, 20, 20, platform::MIN_WINDOW_WIDTH, platform::MIN_WINDOW_HEIGHT}},
     };
     for (const auto& c : cases) {

@@ -8,10 +8,10 @@
 #include "economy/SocketItem.h"
 #include "economy/StatsInfo.h"
 #include "economy/TrimNumberText.h"
-#include "platform/Label.h"
-#include "store/Const.h"
 #include "home/SessionFixture.h"
+#include "platform/Label.h"
 #include "shell/TabBehaviour.h"
+#include "store/Const.h"
 
 using Dravik::Utils;
 

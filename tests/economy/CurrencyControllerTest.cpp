@@ -122,8 +122,8 @@ TEST_F(Ledger, TheExactTotalCountsWhatTheFloatTotalCanNoLongerTake) {
     EXPECT_DOUBLE_EQ(CC::GetExactTotalEarning(CC::COIN), static_cast<double>(6.5e25f));
     for (int shot = 0; shot < 1000; ++shot) CC::CreditBalance(CC::COIN, 1e18f);
     EXPECT_FLOAT_EQ(CC::GetTotalEarning(CC::COIN), 6.5e25f) << "the float text stalls, and is kept as it is";
-    EXPECT_NEAR(CC::GetExactTotalEarning(CC::COIN), static_cast<double>(6.5e25f) + 1000 * static_cast<double>(1e18f),
-                1e14);
+    EXPECT_NEAR(CC::GetExactTotalEarning(CC::COIN),
+                static_cast<double>(6.5e25f) + 1000 * static_cast<double>(1e18f), 1e14);
     EXPECT_TRUE(CPrefStore::HasKey("exact_total_coin"));
     EXPECT_FALSE(CPrefStore::Store()->HasUnsavedChanges()) << "written with the balance";
 }

@@ -4,8 +4,8 @@
 
 #include "economy/LevelUpBonus.h"
 #include "economy/TrimNumberText.h"
-#include "platform/Label.h"
 #include "home/SessionFixture.h"
+#include "platform/Label.h"
 
 using Dravik::Utils;
 

@@ -3,12 +3,12 @@
 #include "economy/ShopDialog.h"
 #include "economy/TrimNumberText.h"
 #include "economy/WeaponItem.h"
+#include "home/SessionFixture.h"
 #include "platform/Camera.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
-#include "store/Const.h"
-#include "home/SessionFixture.h"
 #include "shell/MyButton.h"
+#include "store/Const.h"
 
 using Dravik::Utils;
 
@@ -127,7 +127,8 @@ TEST_F(ShopDialogTest, TheListScrollsAndHidesWhatIsOutOfItsWindow) {
 TEST_F(ShopDialogTest, TheWheelScrollsTheList) {
     OpenShopAt(6);
     using K = platform::InputEvent::Kind;
-    const platform::Vec2 button = platform::Camera::ToCanvas(platform::Layer::UI, Row(1).buyBtn->WorldPosition());
+    const platform::Vec2 button =
+        platform::Camera::ToCanvas(platform::Layer::UI, Row(1).buyBtn->WorldPosition());
     Send({K::Wheel, button, -2});
     EXPECT_FLOAT_EQ(Shop().Scroll(), 2 * ShopDialog::ROW_STEP) << "turned towards the player: later rows";
     Send({K::Wheel, {540, 1500}, 0.5f});

@@ -103,7 +103,7 @@ constexpr NotationCase NOTATIONS[] = {
     {1234, "1.2K", "1.23e3", "1.23e3"},
     {12345, "12.3K", "1.23e4", "12.3e3"},
     {123456, "123.5K", "1.23e5", "123e3"},
-    {999999, "1000.0K", "1.00e6", "1.00e6"},  // rounding carries into the next power
+    {999999, "1000.0K", "1.00e6", "1.00e6"},    // rounding carries into the next power
     {3.4e38f, "3.40e38", "3.40e38", "340e36"},  // the largest a float holds
     {2e18f, "2.0W", "2.00e18", "2.00e18"},
     {9.99e20f, "999.0W", "9.99e20", "999e18"},
@@ -114,7 +114,8 @@ TEST(TrimNumberTextNotation, EachNotationWritesTheNumberItsWay) {
     for (const NotationCase& c : NOTATIONS) {
         EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Suffix)), c.suffix)
             << c.value;
-        EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Scientific)), c.scientific)
+        EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Scientific)),
+                  c.scientific)
             << c.value;
         EXPECT_EQ(platform::Label::PlainText(TrimNumberText::Format(c.value, Notation::Engineering)),
                   c.engineering)

@@ -2,9 +2,9 @@
 
 #include "FiringFixture.h"
 #include "firing/ReloadPanel.h"
+#include "shell/MyButton.h"
 #include "store/Const.h"
 #include "store/Utils.h"
-#include "shell/MyButton.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "economy/TrimNumberText.h"
 #include "firing/ReloadPanel.h"
 #include "platform/Label.h"
-#include "store/Utils.h"
 #include "shell/Music.h"
+#include "store/Utils.h"
 
 namespace {
 

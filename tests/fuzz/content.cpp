@@ -21,10 +21,10 @@
 #include "platform/ContentFile.h"
 #include "platform/Scene.h"
 #include "platform/WebGet.h"
+#include "shell/AdController.h"
 #include "store/Breach.h"
 #include "store/GameConfig.h"
 #include "store/WeaponTemplate.h"
-#include "shell/AdController.h"
 
 using platform::ContentFile;
 
@@ -181,7 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         try {
             const BreachRules rules = BreachRules::FromContent(content);
-            FUZZ_REQUIRE(rules.medalsPerWall >= 0 && rules.bonusMedalsPerWall >= 0 && rules.bonusWallsFrom >= 0);
+            FUZZ_REQUIRE(rules.medalsPerWall >= 0 && rules.bonusMedalsPerWall >= 0 &&
+                         rules.bonusWallsFrom >= 0);
             FUZZ_REQUIRE(rules.percentPerMedal >= 0 && rules.percentPerMedal <= 100);
         } catch (const ContentFile::Error& e) {
             RequireNamed(e, NAME);

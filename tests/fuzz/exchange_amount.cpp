@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     App& app = *game->app;
     app.Tap({"career", {}});
     app.Tap({"career.tab:1", {}});
-    for (size_t i = 4; i < size; ++i) app.Tap({std::string("career.key:") + PRESSES[data[i] % std::size(PRESSES)], {}});
+    for (size_t i = 4; i < size; ++i)
+        app.Tap({std::string("career.key:") + PRESSES[data[i] % std::size(PRESSES)], {}});
     const double before = Balance("coin");
     app.Tap({"career.exchange", {}});
     const double after = Balance("coin");

@@ -21,13 +21,39 @@
 namespace {
 
 const char* const KEYS[] = {
-    "coin", "ruby", "speed", "total_coin", "total_ruby", "total_speed", "num_of_places",
-    "curr_weapon_index", "unlocked_weapon", "unlocked_socket", "wall_level", "wall_health",
-    "speed_watch_count", "wheel_watch_count", "last_played_day", "weapon_price_0", "weapon_price_1",
-    "weapon_price_ruby_5", "pending_level_bonus", "wheel_prizes_due", "offline_pending_coin",
-    "offline_pending_damage", "speed_x2_time", "bonus_slot_time", "offline_earning_time", "clock_seen",
-    "wheel_fortune_unlock", "reload_weapon", "speedup_unlock", "helicopter_unlock", "shop_unlock",
-    "numof_enter_scene_Home", "saved_list_weapons_backup",
+    "coin",
+    "ruby",
+    "speed",
+    "total_coin",
+    "total_ruby",
+    "total_speed",
+    "num_of_places",
+    "curr_weapon_index",
+    "unlocked_weapon",
+    "unlocked_socket",
+    "wall_level",
+    "wall_health",
+    "speed_watch_count",
+    "wheel_watch_count",
+    "last_played_day",
+    "weapon_price_0",
+    "weapon_price_1",
+    "weapon_price_ruby_5",
+    "pending_level_bonus",
+    "wheel_prizes_due",
+    "offline_pending_coin",
+    "offline_pending_damage",
+    "speed_x2_time",
+    "bonus_slot_time",
+    "offline_earning_time",
+    "clock_seen",
+    "wheel_fortune_unlock",
+    "reload_weapon",
+    "speedup_unlock",
+    "helicopter_unlock",
+    "shop_unlock",
+    "numof_enter_scene_Home",
+    "saved_list_weapons_backup",
 };
 
 std::string KeyFor(std::string_view name) {
@@ -93,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app->Advance(3);
     for (const char* currency : {"coin", "ruby", "speed"}) {
         const auto balance = app->CurrentScene().Dump().Build()["balances"][currency];
-        FUZZ_REQUIRE(balance.is_number() && std::isfinite(balance.get<double>()) && balance.get<double>() >= 0);
+        FUZZ_REQUIRE(balance.is_number() && std::isfinite(balance.get<double>()) &&
+                     balance.get<double>() >= 0);
     }
     QuitGame(app);
     return 0;

@@ -142,7 +142,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
     CPrefStore::SetFloat(KEY, f);
     const auto expected = CPrefStore::ParseFloat(CPrefStore::FloatToText(f));
     // Only finite numbers come back; NaN and the infinities read as the default.
-    FUZZ_REQUIRE(expected && Same(CPrefStore::GetFloat(KEY, 0.5f), std::isfinite(*expected) ? *expected : 0.5f));
+    FUZZ_REQUIRE(expected &&
+                 Same(CPrefStore::GetFloat(KEY, 0.5f), std::isfinite(*expected) ? *expected : 0.5f));
     CPrefStore::SetLong(KEY, l);
     FUZZ_REQUIRE(CPrefStore::GetLong(KEY, ~l) == l);
     CPrefStore::SetDouble(KEY, d);

@@ -16,10 +16,10 @@
 #include "firing/WeaponSocketManager.h"
 #include "guide/GuideHint.h"
 #include "guide/GuideManager.h"
-#include "platform/headless/HeadlessHaptics.h"
 #include "home/HomeController.h"
-#include "store/Utils.h"
+#include "platform/headless/HeadlessHaptics.h"
 #include "shell/Toast.h"
+#include "store/Utils.h"
 
 class GuideFixture : public HomeFixture {
   protected:

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "SessionFixture.h"
-#include "platform/ContentFile.h"
-#include "platform/Label.h"
 #include "home/Achievements.h"
 #include "home/Statistics.h"
+#include "platform/ContentFile.h"
+#include "platform/Label.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "economy/CurrencyController.h"
 #include "economy/LevelUpBonus.h"
+#include "home/SessionFixture.h"
 #include "store/Breach.h"
 #include "store/CPrefStore.h"
-#include "home/SessionFixture.h"
 #include "store/Utils.h"
 
 using Dravik::Utils;

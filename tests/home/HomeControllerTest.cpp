@@ -1,8 +1,7 @@
-#include "home/HomeController.h"
-
 #include <cmath>
 
 #include "common/HomeFixture.h"
+#include "home/HomeController.h"
 #include "store/CPrefStore.h"
 #include "store/CUtils.h"
 #include "store/Const.h"
@@ -22,7 +21,8 @@ TEST_F(HomeControllerTest, FirstRunOnAFreshStore) {
     EXPECT_EQ(CPrefStore::GetInt("last_played_day"),
               static_cast<int>(std::floor(static_cast<float>(START_TIME / 86400.0))));
     EXPECT_DOUBLE_EQ(CUtils::GetActionTime("helicopter_time"), START_TIME) << "stamped at every start";
-    EXPECT_FALSE(HomeController::instance->freeCrateSpawned) << "no free crates before the guide's reload step";
+    EXPECT_FALSE(HomeController::instance->freeCrateSpawned)
+        << "no free crates before the guide's reload step";
 }
 
 TEST_F(HomeControllerTest, EveryEntryIsCountedAndTheStoreSurvivesRestarts) {

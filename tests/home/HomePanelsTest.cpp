@@ -5,10 +5,10 @@
 
 #include "boosters/Helicopter.h"
 #include "economy/LevelUpBonus.h"
-#include "platform/Label.h"
-#include "shell/ConfigController.h"
 #include "home/RubyShop.h"
 #include "home/SessionFixture.h"
+#include "platform/Label.h"
+#include "shell/ConfigController.h"
 #include "shell/DialogController.h"
 
 using Dravik::Utils;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "home/SessionFixture.h"
 #include "platform/Camera.h"
 #include "platform/headless/HeadlessRenderer.h"
-#include "home/SessionFixture.h"
 #include "shell/DialogController.h"
 #include "shell/Toast.h"
 
@@ -20,7 +20,8 @@ class ReadableTextTest : public SessionFixture {
         Send({platform::InputEvent::Kind::PointerMove, p + platform::Vec2{0, -40}});
     }
     void Release(platform::Object& at) {
-        Send({platform::InputEvent::Kind::PointerUp, platform::Camera::ToCanvas(at.GetLayer(), at.WorldPosition())});
+        Send({platform::InputEvent::Kind::PointerUp,
+              platform::Camera::ToCanvas(at.GetLayer(), at.WorldPosition())});
     }
     // The texts of a frame drawn now that are smaller than `size`, with their sizes.
     std::string TextsBelow(float size) {
@@ -53,7 +54,12 @@ TEST_F(ReadableTextTest, NoTextIsSmallerThanTheMinimum) {
         {"the home screen", [] {}, [] {}},
         {"the shop", [this] { Home().ShowShopDialog(); }, back},
         {"the career's statistics", [this] { Tap("career"); }, back},
-        {"the career's upgrades", [this] { Tap("career"); Tap("career.tab:1"); }, back},
+        {"the career's upgrades",
+         [this] {
+             Tap("career");
+             Tap("career.tab:1");
+         },
+         back},
         {"the ruby offer", [this] { Home().ShowRubyShop(); }, back},
         {"the boost", [this] { Home().ShowSpeedX2Dialog(); }, back},
         {"the wheel", [this] { Home().ShowWheelOfFortunePanel(); }, back},
@@ -65,9 +71,27 @@ TEST_F(ReadableTextTest, NoTextIsSmallerThanTheMinimum) {
         {"the settings", [this] { Tap("settings"); }, back},
         {"the question to quit", back, back},
         {"a message", [] { Toast::instance->ShowMessage("Not enough rubies!", 2); }, [this] { Wait(2); }},
-        {"a video", [this] { Tap("ruby"); Tap("ruby.watch"); }, [this] { Tap("ad.close"); Back(); }},
-        {"earnings while away", [this] { AwayFor(1060); Home().CheckAndShowOfflineEarning(); }, back},
-        {"a running boost", [this] { Home().ShowSpeedX2Dialog(); Tap("speed.buy"); }, [] {}},
+        {"a video",
+         [this] {
+             Tap("ruby");
+             Tap("ruby.watch");
+         },
+         [this] {
+             Tap("ad.close");
+             Back();
+         }},
+        {"earnings while away",
+         [this] {
+             AwayFor(1060);
+             Home().CheckAndShowOfflineEarning();
+         },
+         back},
+        {"a running boost",
+         [this] {
+             Home().ShowSpeedX2Dialog();
+             Tap("speed.buy");
+         },
+         [] {}},
         {"a weapon dragged", [this] { Press(Cell(1)); }, [this] { Release(Cell(1)); }},
     };
     for (const Case& c : cases) {

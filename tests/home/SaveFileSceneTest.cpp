@@ -42,7 +42,8 @@ TEST_F(SaveTools, ADamagedFileIsRefusedOnTheSpot) {
     OpenOptions();
     Tap("options.import");
     Wait(0.2);
-    EXPECT_EQ(Toasts().back(), std::string("Not imported: ") + SaveFile::FILE_NAME + " is not a save file (no JSON object)");
+    EXPECT_EQ(Toasts().back(),
+              std::string("Not imported: ") + SaveFile::FILE_NAME + " is not a save file (no JSON object)");
     EXPECT_FALSE(Dump()["dialogs"]["showing"]);
     EXPECT_FLOAT_EQ(Coins(), coins);
 }

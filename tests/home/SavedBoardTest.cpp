@@ -3,8 +3,8 @@
 #include <string>
 
 #include "home/OfflineEarning.h"
-#include "store/SaveObject.h"
 #include "home/SessionFixture.h"
+#include "store/SaveObject.h"
 
 using Dravik::Utils;
 

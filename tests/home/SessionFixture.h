@@ -17,9 +17,7 @@
 class SessionFixture : public GameFixture {
   protected:
     // Time away that the content's pace pays as `seconds` of fire.
-    double AwayFiring(double seconds) {
-        return Home().offlineTresholdTime + seconds * Home().offlineRate;
-    }
+    double AwayFiring(double seconds) { return Home().offlineTresholdTime + seconds * Home().offlineRate; }
     // The settings dialog, then its options page.
     void OpenOptions() {
         Tap("settings");

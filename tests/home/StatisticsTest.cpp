@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixture.h"
-#include "platform/Camera.h"
 #include "home/Achievements.h"
 #include "home/Statistics.h"
 #include "home/StatisticsPage.h"
+#include "platform/Camera.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ class StatisticsTest : public SessionFixture {
     void SellFromCell(int cell) {
         using platform::Camera;
         using Kind = platform::InputEvent::Kind;
-        const auto at = [](const platform::Object& o) { return Camera::ToCanvas(o.GetLayer(), o.WorldPosition()); };
+        const auto at = [](const platform::Object& o) {
+            return Camera::ToCanvas(o.GetLayer(), o.WorldPosition());
+        };
         const platform::Vec2 from = at(Cell(cell)), to = at(*Home().deleteBin);
         GetApp().HeadlessInput()->Push({Kind::PointerDown, from});
         GetApp().Step(App::FRAME);

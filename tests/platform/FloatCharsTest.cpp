@@ -36,14 +36,16 @@ std::optional<Float> NativeParse(const std::string& text) {
 template <typename Float>
 std::vector<Float> Values() {
     using L = std::numeric_limits<Float>;
-    std::vector<Float> values = {0, -0.0f, 1, -1, 0.1f, 0.5f, 1.05f, 2.5f, 100, 1e6f, 1234567, 1e15f, 1e16f,
-                                 1e17f, 1e21f, 1e22f, 123.456f, 1e-4f, 1e-5f, 0.001234f, 3.14159265f,
-                                 L::max(), L::lowest(), L::min(), L::denorm_min(), L::epsilon()};
+    std::vector<Float> values = {
+        0,     -0.0f,     1,           -1,       0.1f,        0.5f,     1.05f,           2.5f,        100,
+        1e6f,  1234567,   1e15f,       1e16f,    1e17f,       1e21f,    1e22f,           123.456f,    1e-4f,
+        1e-5f, 0.001234f, 3.14159265f, L::max(), L::lowest(), L::min(), L::denorm_min(), L::epsilon()};
     std::mt19937_64 random(7);
     for (int i = 0; i < 3000; ++i) {
         // Every exponent, and plain amounts of coins.
-        values.push_back(static_cast<Float>(std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(random),
-                                                       std::uniform_int_distribution<int>(-60, 120)(random))));
+        values.push_back(
+            static_cast<Float>(std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(random),
+                                          std::uniform_int_distribution<int>(-60, 120)(random))));
         values.push_back(static_cast<Float>(std::uniform_int_distribution<long long>(0, 1LL << 40)(random)) /
                          static_cast<Float>(std::uniform_int_distribution<int>(1, 1000)(random)));
     }
@@ -73,7 +75,8 @@ TEST(FloatChars, GeneralWithPrecisionPrintsAsToChars) {
     for (const double v : Values<double>()) {
         for (const int precision : {1, 6, 9, 17}) {
             char buffer[128];
-            const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, precision);
+            const auto r =
+                std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, precision);
             ASSERT_EQ(platform::FloatCharsGeneral(v, precision), std::string(buffer, r.ptr)) << v;
         }
     }
@@ -86,10 +89,49 @@ TEST(FloatChars, EveryPrintedValueReadsBack) {
 
 TEST(FloatChars, ParsesWhatFromCharsParsesAndRefusesTheRest) {
     const std::vector<std::string> texts = {
-        "0", "-0", "1", "-1.5", "1e3", "1E3", "1e+3", "1e-3", ".5", "5.", "-.5", "1.25e-310", "1e400", "-1e400",
-        "1e-400", "inf", "-Infinity", "INF", "nan", "NaN", "-nan", "nan(123)", "infin", "", " 1", "1 ", "+1",
-        "1e", "1e+", "e5", ".", "-", "0x10", "1,5", "12abc", "--1", "1.2.3", "nan(", "Infinityx", "00012",
-        "3.4028235e38", "3.5e38", "123456789012345678901234567890",
+        "0",
+        "-0",
+        "1",
+        "-1.5",
+        "1e3",
+        "1E3",
+        "1e+3",
+        "1e-3",
+        ".5",
+        "5.",
+        "-.5",
+        "1.25e-310",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "inf",
+        "-Infinity",
+        "INF",
+        "nan",
+        "NaN",
+        "-nan",
+        "nan(123)",
+        "infin",
+        "",
+        " 1",
+        "1 ",
+        "+1",
+        "1e",
+        "1e+",
+        "e5",
+        ".",
+        "-",
+        "0x10",
+        "1,5",
+        "12abc",
+        "--1",
+        "1.2.3",
+        "nan(",
+        "Infinityx",
+        "00012",
+        "3.4028235e38",
+        "3.5e38",
+        "123456789012345678901234567890",
     };
     for (const std::string& text : texts) {
         const auto ours = platform::ParseDouble(text);

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "KeyValueStoreFixture.h"
 #include "platform/KeyValueStore.h"

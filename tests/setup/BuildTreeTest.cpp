@@ -24,7 +24,7 @@ TEST(BuildTree, ConfiguringAgainLeavesNothingToRebuild) {
 TEST(BuildTree, TheDebianPackageInstallsAndRuns) {
     TempDir dir;
     const GameRun pack = RunCommand("cd " + std::string(BL_BUILD_DIR) + " && " + BL_CPACK + " -G DEB -B " +
-                               dir.File("package"));
+                                    dir.File("package"));
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(dir.path / "package")) {
@@ -35,8 +35,9 @@ TEST(BuildTree, TheDebianPackageInstallsAndRuns) {
 
     const GameRun depends = RunCommand("dpkg-deb -f " + deb.string() + " Depends");
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
-    for (const char* needed : {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0",
-                               "libsqlite3-0", "libssl3", "libcurl4", "libfmt9", "fonts-dejavu-core"}) {
+    for (const char* needed :
+         {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0",
+          "libssl3", "libcurl4", "libfmt9", "fonts-dejavu-core"}) {
         EXPECT_NE(depends.output.find(needed), std::string::npos) << needed << " in " << depends.output;
     }
     std::istringstream list(depends.output);
@@ -49,17 +50,20 @@ TEST(BuildTree, TheDebianPackageInstallsAndRuns) {
 
     const fs::path root = dir.path / "root";
     ASSERT_EQ(RunCommand("dpkg -x " + deb.string() + " " + root.string()).exitCode, 0);
-    for (const char* file : {"usr/bin/breachline", "usr/share/breachline/content/game.json",
-                             "usr/share/breachline/art/weapon_01.svg", "usr/share/applications/breachline.desktop",
-                             "usr/share/icons/hicolor/scalable/apps/breachline.svg"}) {
+    for (const char* file :
+         {"usr/bin/breachline", "usr/share/breachline/content/game.json",
+          "usr/share/breachline/art/weapon_01.svg", "usr/share/applications/breachline.desktop",
+          "usr/share/icons/hicolor/scalable/apps/breachline.svg"}) {
         EXPECT_TRUE(fs::exists(root / file)) << file;
     }
     const std::string game = (root / "usr/bin/breachline").string();
     const GameRun version = RunCommand(game + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.output;
     EXPECT_NE(version.output.find("breachline 0."), std::string::npos) << version.output;
-    const std::string script = dir.Write("play.txt", "wait 1\ntap @buy\nwait 1\ndump " + dir.File("state.json") + "\n");
-    const GameRun run = RunCommand(game + " --verbose --headless --data-dir " + dir.File("data") + " --script " + script);
+    const std::string script =
+        dir.Write("play.txt", "wait 1\ntap @buy\nwait 1\ndump " + dir.File("state.json") + "\n");
+    const GameRun run =
+        RunCommand(game + " --verbose --headless --data-dir " + dir.File("data") + " --script " + script);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("assets from " + (root / "usr/share/breachline").string()), std::string::npos)
         << run.output;

@@ -18,7 +18,8 @@ GameRun CheckTree(const TempDir& tree, const std::vector<std::pair<std::string, 
         fs::create_directories(fs::path(tree.File(name)).parent_path());
         std::ofstream(tree.File(name)) << text;
     }
-    return RunCommand(std::string("python3 ") + BL_SOURCE_DIR + "/scripts/check_layers.py " + tree.path.string());
+    return RunCommand(std::string("python3 ") + BL_SOURCE_DIR + "/scripts/check_layers.py " +
+                      tree.path.string());
 }
 
 TEST(LayersCheck, AnIncludeUpTheLayersFailsNamingItsFileAndLine) {
@@ -40,8 +41,9 @@ TEST(LayersCheck, AnIncludeUpTheLayersFailsNamingItsFileAndLine) {
     for (const Case& c : cases) {
         const TempDir tree;
         const std::string header = "src/" + c.includes;
-        const GameRun run = CheckTree(tree, {{header, "#pragma once\n"},
-                                             {c.file, "#include <vector>\n\n#include \"" + c.includes + "\"\n"}});
+        const GameRun run = CheckTree(
+            tree,
+            {{header, "#pragma once\n"}, {c.file, "#include <vector>\n\n#include \"" + c.includes + "\"\n"}});
         EXPECT_EQ(run.exitCode != 0, c.fails) << c.what << "\n" << run.output;
         if (c.fails) {
             EXPECT_NE(run.output.find(c.file + ":3:"), std::string::npos) << c.what << "\n" << run.output;
@@ -51,9 +53,10 @@ TEST(LayersCheck, AnIncludeUpTheLayersFailsNamingItsFileAndLine) {
 
 TEST(LayersCheck, TheTestsAndForeignHeadersAreLeftAlone) {
     const TempDir tree;
-    const GameRun run = CheckTree(tree, {{"src/home/HomeController.h", "#pragma once\n"},
-                                         {"src/store/Store.cpp", "#include \"nlohmann/json.hpp\"\n"},
-                                         {"tests/store/StoreTest.cpp", "#include \"home/HomeController.h\"\n"}});
+    const GameRun run =
+        CheckTree(tree, {{"src/home/HomeController.h", "#pragma once\n"},
+                         {"src/store/Store.cpp", "#include \"nlohmann/json.hpp\"\n"},
+                         {"tests/store/StoreTest.cpp", "#include \"home/HomeController.h\"\n"}});
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 

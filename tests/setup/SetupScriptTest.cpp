@@ -26,7 +26,8 @@ class FakeSystem {
         }
         Tool("id", "[ \"$1\" = -u ] && echo " + std::to_string(uid));
         // dpkg-query -W -f=FORMAT PACKAGE
-        Tool("dpkg-query", "case \" " + installed + " \" in *\" $3 \"*) echo 'install ok installed';; *) exit 1;; esac");
+        Tool("dpkg-query",
+             "case \" " + installed + " \" in *\" $3 \"*) echo 'install ok installed';; *) exit 1;; esac");
         Tool("apt-get", "echo \"apt-get $*\" >> " + Calls());
         Tool("cmake", "echo \"cmake $*\" >> " + Calls());
         Tool("nproc", "echo 2");
@@ -34,7 +35,8 @@ class FakeSystem {
     }
 
     GameRun Setup(const std::string& args) const {
-        return RunCommand("env -i PATH=" + bin().string() + " bash " + BL_SOURCE_DIR + "/scripts/setup.sh " + args);
+        return RunCommand("env -i PATH=" + bin().string() + " bash " + BL_SOURCE_DIR + "/scripts/setup.sh " +
+                          args);
     }
     // The calls written down, one a line.
     std::vector<std::string> Called() const {
@@ -61,7 +63,9 @@ class FakeSystem {
     TempDir dir_;
 };
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -79,7 +83,8 @@ TEST(SetupScript, InstallsAsRootThroughSudoOrSaysTheLineToRunAsRoot) {
         const auto calls = system.Called();
         ASSERT_EQ(calls.size(), 4u) << run.output;
         EXPECT_EQ(calls[0], "apt-get -o DPkg::Lock::Timeout=600 update -qq");
-        EXPECT_TRUE(calls[1].starts_with("apt-get -o DPkg::Lock::Timeout=600 install -y -qq " + missing)) << calls[1];
+        EXPECT_TRUE(calls[1].starts_with("apt-get -o DPkg::Lock::Timeout=600 install -y -qq " + missing))
+            << calls[1];
         EXPECT_FALSE(Has(calls[1], " cmake ")) << "what is installed is not asked for";
         EXPECT_EQ(calls[2], "cmake -S . -B build/x -G Ninja -DA=1");
         EXPECT_EQ(calls[3], "cmake --build build/x --parallel 2");

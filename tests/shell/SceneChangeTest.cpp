@@ -9,12 +9,12 @@
 #include "LoopbackHttps.h"
 #include "ShellFixture.h"
 #include "platform/Backend.h"
-#include "store/CUtils.h"
 #include "shell/DialogController.h"
 #include "shell/FirstSceneController.h"
 #include "shell/GTil.h"
 #include "shell/GotoScene.h"
 #include "shell/ScreenFader.h"
+#include "store/CUtils.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "store/CPrefStore.h"
-#include "store/GameConfig.h"
 #include "shell/Haptics.h"
 #include "shell/RateAction.h"
 #include "shell/SceneLoader.h"
 #include "shell/ShellScene.h"
+#include "store/CPrefStore.h"
+#include "store/GameConfig.h"
 
 class ShellFixture : public ::testing::Test {
   protected:

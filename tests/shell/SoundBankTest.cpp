@@ -167,10 +167,10 @@ struct EffectCase {
 // Lengths that keep each effect what it is for: the shot and the click repeat
 // constantly and must stay short; the reveal and level-up may take their time.
 constexpr EffectCase EFFECT_CASES[] = {
-    {"goal", 0.06, 0.2, Role::Frequent},    {"merge", 0.2, 0.45, Role::Action},
-    {"return", 0.3, 0.6, Role::Action},     {"start", 0.15, 0.35, Role::Action},
-    {"unswap", 0.12, 0.3, Role::Action},    {"buy", 0.25, 0.5, Role::Action},
-    {"merge_new", 0.9, 1.6, Role::Reward},  {"level_up", 1.1, 2.0, Role::Reward},
+    {"goal", 0.06, 0.2, Role::Frequent},   {"merge", 0.2, 0.45, Role::Action},
+    {"return", 0.3, 0.6, Role::Action},    {"start", 0.15, 0.35, Role::Action},
+    {"unswap", 0.12, 0.3, Role::Action},   {"buy", 0.25, 0.5, Role::Action},
+    {"merge_new", 0.9, 1.6, Role::Reward}, {"level_up", 1.1, 2.0, Role::Reward},
     {"button", 0.02, 0.1, Role::Frequent},
 };
 
@@ -211,7 +211,8 @@ TEST(SoundBank, EffectsOfARoleAreEquallyLoudAndTheRolesStepDown) {
 
 TEST(SoundBank, MusicSitsBelowEveryEffect) {
     double quietestEffect = 0;
-    for (const EffectCase& c : EFFECT_CASES) quietestEffect = std::min(quietestEffect, LoudestWindowDb(Clip(c.name)));
+    for (const EffectCase& c : EFFECT_CASES)
+        quietestEffect = std::min(quietestEffect, LoudestWindowDb(Clip(c.name)));
     for (const std::string& name : MUSIC) {
         SCOPED_TRACE(name);
         const Samples& s = Clip(name);

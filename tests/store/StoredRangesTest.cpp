@@ -54,12 +54,15 @@ const Hostile HOSTILE[] = {
 double Read(const Hostile& h) {
     switch (h.type) {
         case Hostile::Int: {
-            const int defaults = std::string(h.key) == "num_of_places" ? 4 : std::string(h.key) == "unlocked_weapon" ? 1 : 0;
+            const int defaults = std::string(h.key) == "num_of_places"     ? 4
+                                 : std::string(h.key) == "unlocked_weapon" ? 1
+                                                                           : 0;
             return CPrefStore::GetInt(h.key, defaults);
         }
         case Hostile::Float:
-            return CPrefStore::GetFloat(h.key, std::string(h.key) == "coin" ? 150.f
-                                               : std::string(h.key) == "weapon_price_0" ? 50.f : 0.f);
+            return CPrefStore::GetFloat(h.key, std::string(h.key) == "coin"             ? 150.f
+                                               : std::string(h.key) == "weapon_price_0" ? 50.f
+                                                                                        : 0.f);
         case Hostile::Double:
             return CPrefStore::GetDouble(h.key, 0);
     }

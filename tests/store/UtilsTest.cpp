@@ -172,10 +172,10 @@ TEST_F(UtilsTest, TheTrashPaysHalfThePiecesAtTheBuyPriceAndNeverMoreThanHalfTheL
         int level;
         float refund;
     } const cases[] = {
-        {1, 25},             // below the buy button: half its own price
-        {4, 1600},           // the buy button's own level
-        {5, 3200},           // two pieces at 3200 (its own price is 12800)
-        {6, 5000},           // four pieces would be 12800: half its own 10000 is less
+        {1, 25},    // below the buy button: half its own price
+        {4, 1600},  // the buy button's own level
+        {5, 3200},  // two pieces at 3200 (its own price is 12800)
+        {6, 5000},  // four pieces would be 12800: half its own 10000 is less
         {8, 0.5f * 3200 * 16},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Utils::TrashRefund(c.level), c.refund) << c.level;
@@ -194,7 +194,8 @@ TEST_F(UtilsTest, BuyingMergingAndSellingNeverPaysBackWhatItCost) {
                 paid += Utils::GetPrice(10);
                 Utils::SetPrice(10, Utils::GetPrice(10) * (1 + growth));
             }
-            EXPECT_LE(Utils::TrashRefund(11 + above), paid) << "growth " << growth << ", " << above << " above";
+            EXPECT_LE(Utils::TrashRefund(11 + above), paid)
+                << "growth " << growth << ", " << above << " above";
         }
     }
 }

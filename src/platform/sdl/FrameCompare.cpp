@@ -39,7 +39,8 @@ PixelBox BoundsOf(const DrawCall& c) {
 // any pixel that no unmatched call can touch sees the same calls in the
 // same order, and comes out the same.
 void CompareFrames(const std::vector<DrawCall>& was, const std::vector<PixelBox>& wasBounds,
-                   const std::vector<DrawCall>& now, const std::vector<PixelBox>& nowBounds, DirtyRegion& region) {
+                   const std::vector<DrawCall>& now, const std::vector<PixelBox>& nowBounds,
+                   DirtyRegion& region) {
     constexpr size_t LOOK_AHEAD = 16;
     const auto findAhead = [](const std::vector<DrawCall>& in, size_t from, const DrawCall& what) {
         for (size_t d = 1; d <= LOOK_AHEAD && from + d < in.size(); ++d)

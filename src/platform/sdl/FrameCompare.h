@@ -14,6 +14,7 @@ PixelBox BoundsOf(const DrawCall& call);
 // Adds to `region` every pixel where `now` can come out unlike `was`; each
 // call's bounds stand at the same index beside it.
 void CompareFrames(const std::vector<DrawCall>& was, const std::vector<PixelBox>& wasBounds,
-                   const std::vector<DrawCall>& now, const std::vector<PixelBox>& nowBounds, DirtyRegion& region);
+                   const std::vector<DrawCall>& now, const std::vector<PixelBox>& nowBounds,
+                   DirtyRegion& region);
 
 }  // namespace platform

@@ -325,7 +325,8 @@ void SdlRenderer::EndFrame() {
     bool whole = !anyShown_ || redraw || !(calls_.Clear() == shownClear_);
     region_.Clear();
     if (!whole) {
-        CompareFrames(calls_.Last(), shownBounds_, calls_.Current(), bounds_, region_);  // empty when the frame comes out like the one shown
+        CompareFrames(calls_.Last(), shownBounds_, calls_.Current(), bounds_,
+                      region_);  // empty when the frame comes out like the one shown
         const double canvas = static_cast<double>(CANVAS_WIDTH) * CANVAS_HEIGHT;
         if (!region_.Empty() && (!partial_ || static_cast<double>(region_.Area()) > WHOLE_SHARE * canvas))
             whole = true;

@@ -186,7 +186,7 @@ class SdlRenderer : public Renderer {
     // for the same picture sixty times a second, and with software drawing
     // each costs tens of milliseconds: a frame equal to the one on screen is
     // neither drawn nor presented again.
-    DrawList calls_;  // the frame being asked for, and the one on screen
+    DrawList calls_;                              // the frame being asked for, and the one on screen
     std::vector<PixelBox> bounds_, shownBounds_;  // every pixel each of their calls can touch
     Color shownClear_{};
     Rect shownViewport_{};

@@ -123,7 +123,8 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                     out.push_back({Kind::Back, {}});
                 else if (e.key.keysym.scancode == SDL_SCANCODE_F11)
                     out.push_back({Kind::ToggleFullscreen, {}});
-                else if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && !(e.key.keysym.mod & KMOD_CTRL))
+                else if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z &&
+                         !(e.key.keysym.mod & KMOD_CTRL))
                     out.push_back({Kind::Key, {}, 0, {}, static_cast<char>(e.key.keysym.sym)});
                 break;
             // What a key makes in the keyboard's layout (a digit is a digit
@@ -133,8 +134,10 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                const float turned = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-                if (turned != 0) out.push_back({Kind::Wheel, fromMouse(e.wheel.mouseX, e.wheel.mouseY), turned});
+                const float turned =
+                    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                if (turned != 0)
+                    out.push_back({Kind::Wheel, fromMouse(e.wheel.mouseX, e.wheel.mouseY), turned});
                 break;
             }
             // Touch screens also send mouse events made up from the touches

@@ -11,16 +11,17 @@ EM_JS(void, bl_persist, (), {
         return;
     }
     Module.blSyncing = true;
-    const run = () => FS.syncfs(false, (error) => {
-        if (Module.blStorageAnswer) Module.blStorageAnswer(error || null);
-        if (Module.blSyncAgain) {
-            Module.blSyncAgain = false;
-            run();
-        } else {
-            Module.blSyncing = false;
-            if (Module.blSynced) Module.blSynced();
-        }
-    });
+    const run = () = > FS.syncfs(
+                           false, (error) = > {
+                               if (Module.blStorageAnswer) Module.blStorageAnswer(error || null);
+                               if (Module.blSyncAgain) {
+                                   Module.blSyncAgain = false;
+                                   run();
+                               } else {
+                                   Module.blSyncing = false;
+                                   if (Module.blSynced) Module.blSynced();
+                               }
+                           });
     run();
 });
 
@@ -38,9 +39,17 @@ EM_JS(void, bl_ended, (const char* message), {
 
 }  // namespace
 
-void Persist() { bl_persist(); }
-void Vibrate(int milliseconds) { bl_vibrate(milliseconds); }
-void FrameDone(double workMilliseconds) { bl_frame_done(workMilliseconds); }
-void Ended(const std::string& message) { bl_ended(message.c_str()); }
+void Persist() {
+    bl_persist();
+}
+void Vibrate(int milliseconds) {
+    bl_vibrate(milliseconds);
+}
+void FrameDone(double workMilliseconds) {
+    bl_frame_done(workMilliseconds);
+}
+void Ended(const std::string& message) {
+    bl_ended(message.c_str());
+}
 
 }  // namespace platform::web
