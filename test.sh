@@ -4,9 +4,11 @@
 # the web version and runs its tests in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")"
-# The include lines first: one against the layers fails before any build.
+# The sources' layout first: an include against the layers, or a file out of
+# the project's format, fails before any build.
 scripts/setup.sh --with test
 scripts/check_layers.py
+scripts/check_format.sh
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
   scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Debug -DBL_SANITIZE=ON -DBL_WERROR=ON -DBL_BENCH=OFF
