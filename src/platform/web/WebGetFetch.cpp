@@ -16,27 +16,22 @@ std::map<int, WebGet*>& Running() {
     return running;
 }
 
+// The bodies of EM_JS are JavaScript, which clang-format would mangle.
+// clang-format off
 EM_JS(void, bl_fetch_start, (int id, const char* url, int timeoutMs, int maxBytes), {
     const control = new AbortController();
     let tooLarge = false;
     let timedOut = false;
-    const timer = setTimeout(() = >
-                                  {
-                                      timedOut = true;
-                                      control.abort();
-                                  },
-                             timeoutMs);
+    const timer = setTimeout(() => { timedOut = true; control.abort(); }, timeoutMs);
     Module.blFetches = Module.blFetches || {};
     Module.blFetches[id] = control;
-    (async() = > {
+    (async () => {
         let error = "";
         let body = new Uint8Array(0);
         try {
-            const answer = await fetch(
-                UTF8ToString(url),
-                {signal : control.signal, credentials : "omit", cache : "no-store", redirect : "follow"});
-            if (!answer.url.startsWith("https://"))
-                throw new Error("refused: redirected to a non-https address");
+            const answer = await fetch(UTF8ToString(url), {signal: control.signal, credentials: "omit",
+                                                           cache: "no-store", redirect: "follow"});
+            if (!answer.url.startsWith("https://")) throw new Error("refused: redirected to a non-https address");
             if (!answer.ok) throw new Error("the server answered " + answer.status);
             const reader = answer.body.getReader();
             const chunks = [];
@@ -45,20 +40,13 @@ EM_JS(void, bl_fetch_start, (int id, const char* url, int timeoutMs, int maxByte
                 const {done, value} = await reader.read();
                 if (done) break;
                 total += value.length;
-                if (total > maxBytes) {
-                    tooLarge = true;
-                    control.abort();
-                    break;
-                }
+                if (total > maxBytes) { tooLarge = true; control.abort(); break; }
                 chunks.push(value);
             }
             if (tooLarge) throw new Error("the answer is larger than " + maxBytes + " bytes");
             body = new Uint8Array(total);
             let at = 0;
-            for (const c of chunks) {
-                body.set(c, at);
-                at += c.length;
-            }
+            for (const c of chunks) { body.set(c, at); at += c.length; }
         } catch (e) {
             error = timedOut ? "timed out after " + timeoutMs + " ms" : String(e && e.message || e);
             if (!error) error = "failed";
@@ -75,13 +63,16 @@ EM_JS(void, bl_fetch_start, (int id, const char* url, int timeoutMs, int maxByte
         _bl_fetch_done(id, errorPtr, bodyPtr, body.length);
     })();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, bl_fetch_stop, (int id), {
     const control = Module.blFetches && Module.blFetches[id];
     if (!control) return;
     delete Module.blFetches[id];
     control.abort();
 });
+// clang-format on
 
 }  // namespace
 
