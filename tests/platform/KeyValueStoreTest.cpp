@@ -64,6 +64,15 @@ class KeyValueStoreTest : public ::testing::Test {
         return std::move(opened.store);
     }
     fs::path File() const { return dir.Path() / KeyValueStore::FILE_NAME; }
+    // Writes `bytes` over the store file at `at`; returns the whole file as it is then.
+    std::string Overwrite(std::streamoff at, const std::string& bytes) const {
+        {
+            std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(at);
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        return ReadFile(File());
+    }
 
     TempDataDir dir;
     WarningCapture warnings;
@@ -166,13 +175,7 @@ TEST_F(KeyValueStoreTest, AFileThatFailsItsIntegrityCheckIsMovedAside) {
         ASSERT_TRUE(store->Save());
     }
     // Overwrite the header of a b-tree page deep inside the file.
-    {
-        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(3 * 4096);
-        const std::string junk(16, '\xff');
-        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-    }
-    const std::string damaged = ReadFile(File());
+    const std::string damaged = Overwrite(3 * 4096, std::string(16, '\xff'));
 
     auto store = OpenStore();
     ASSERT_TRUE(store);
@@ -196,12 +199,7 @@ TEST_F(KeyValueStoreTest, AFileWhoseHeaderNamesAnUnknownFormatIsMovedAside) {
         ASSERT_TRUE(store->Save());
     }
     // The schema format number: SQLite refuses any it does not know.
-    {
-        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(44);
-        file.write("\xff\xff\xff\xf3", 4);
-    }
-    const std::string damaged = ReadFile(File());
+    const std::string damaged = Overwrite(44, "\xff\xff\xff\xf3");
 
     auto store = OpenStore();
     ASSERT_TRUE(store);
