@@ -6,7 +6,6 @@
 // cancel: callers that must not lose work pick an owner that outlives the wait.
 #include <functional>
 
-#include "platform/Handle.h"
 #include "platform/Object.h"
 
 class Timer {
@@ -14,9 +13,6 @@ class Timer {
     using Task = std::function<void()>;
 
     Timer() = delete;
-
-    // The owner passed to the most recent Schedule (empty once it is gone).
-    static inline platform::Handle<platform::Object> behaviour;
 
     static void Schedule(platform::Object& owner, float delay, Task task);
 };

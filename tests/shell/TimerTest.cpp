@@ -19,7 +19,6 @@ TEST_F(TimerTest, DelayZeroRunsOnTheNextFrameNotDuringTheCall) {
     int runs = 0;
     Timer::Schedule(owner, 0, [&] { ++runs; });
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(Timer::behaviour.Get(), &owner);
     Frames(1);
     EXPECT_EQ(runs, 1);
     Frames(3);
