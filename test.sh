@@ -11,7 +11,9 @@ scripts/check_layers.py
 scripts/check_format.sh
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
-  scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Debug -DBL_SANITIZE=ON -DBL_WERROR=ON -DBL_BENCH=OFF
+  # Line tables are all a sanitizer's report needs, and they compile a third faster than full debug information.
+  scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBL_SANITIZE=ON \
+    -DBL_WERROR=ON -DBL_BENCH=OFF
 else
   dir=build/test
   scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON

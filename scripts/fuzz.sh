@@ -14,8 +14,9 @@ dir=build/fuzz
 
 # -O1 keeps the fuzzer fast while the asserts of the standard library and of
 # nlohmann::json stay on: both catch misuse that would otherwise pass quietly.
+# Line tables are enough for the findings' stack traces.
 CC=clang CXX=clang++ scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -D_GLIBCXX_ASSERTIONS" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -D_GLIBCXX_ASSERTIONS" \
   -DBL_FUZZ=ON -DBL_TESTS=OFF -DBL_BENCH=OFF
 
 if [ $# -gt 0 ]; then
