@@ -108,7 +108,9 @@ Loaded LoadDatabase(const fs::path& file, bool exclusive) {
     // its own on the game's writes.
     sqlite3_db_config(loaded.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     std::string check;
-    rc = PragmaText(loaded.db, "PRAGMA quick_check", check);
+    // The whole check, not the quick one: a table whose keys are out of order
+    // passes the quick check, and a write to it does not read back.
+    rc = PragmaText(loaded.db, "PRAGMA integrity_check", check);
     if (rc != SQLITE_OK) return Fail(loaded, rc, "cannot check " + file.string());
     if (check != "ok") return Fail(loaded, SQLITE_CORRUPT, "integrity check of " + file.string() + " failed");
     std::string foreign;
