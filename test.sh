@@ -10,10 +10,8 @@ scripts/setup.sh --with test
 scripts/check_layers.py
 scripts/check_format.sh
 if [ "${1:-}" = "--sanitize" ]; then
-  dir=build/asan
-  # Line tables are all a sanitizer's report needs, and they compile a third faster than full debug information.
-  scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBL_SANITIZE=ON \
-    -DBL_WERROR=ON -DBL_BENCH=OFF
+  dir=build/sanitize
+  scripts/sanitized_build.sh
 else
   dir=build/test
   scripts/setup.sh --with test "$dir" -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON

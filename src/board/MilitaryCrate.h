@@ -50,5 +50,4 @@ class MilitaryCrate : public platform::Object {
     void PlayOpen();
 
     int id_;
-    platform::Object* lid_ = nullptr;
 };

@@ -562,7 +562,7 @@ std::string KeyValueStore::WriteChanges() {
         const auto it = textOnDisk_.find(key);
         return it != textOnDisk_.end() && it->second == text.size();
     };
-    const auto step = [this](sqlite3_stmt* stmt, const std::string& key, const Value* value) {
+    const auto step = [](sqlite3_stmt* stmt, const std::string& key, const Value* value) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value != nullptr) {
             if (const auto* number = std::get_if<int32_t>(value)) {

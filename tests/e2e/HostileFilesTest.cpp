@@ -518,7 +518,8 @@ TEST_F(HostileFilesTest, HostileValuesUnderEveryKeyThatIsActedOnStartAndPlaySoun
     };
     for (const auto& [key, value] : values) {
         SCOPED_TRACE(std::string(key) + " = " + value);
-        ASSERT_TRUE(EditStore(Data(), [&](platform::KeyValueStore&) { CPrefStore::SetString(key, value); }));
+        ASSERT_TRUE(EditStore(
+            Data(), [k = key, v = value](platform::KeyValueStore&) { CPrefStore::SetString(k, v); }));
         const std::string dump = dir.File("hostile.json");
         const GameRun run = Run("wait 1\ntap @buy\nwait 2\ndump " + dump + "\n", START + 60);
         ASSERT_EQ(run.exitCode, 0) << run.output;

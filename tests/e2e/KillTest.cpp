@@ -36,7 +36,7 @@ namespace {
 constexpr double START = 1798027200.0;  // 2026-12-23 12:00 local
 // The sanitizer build plays several times slower: it kills half as often,
 // the release build the whole count.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BL_SANITIZED)
 constexpr int TRIALS = 100;
 #else
 constexpr int TRIALS = 200;

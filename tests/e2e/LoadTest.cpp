@@ -64,7 +64,7 @@ void Seed(const std::filesystem::path& data) {
 }
 
 TEST(Load, HoursAtFullBoostWithEverySocketFiringDoNotGrowTheMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BL_SANITIZED)
     GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: growth cannot be measured";
 #endif
     TempDir dir;

@@ -54,7 +54,6 @@ class WarningCapture {
 
 struct Pixel {
     int r, g, b, a;
-    friend bool operator==(Pixel, Pixel) = default;
     friend std::ostream& operator<<(std::ostream& o, Pixel p) {
         return o << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
     }
@@ -66,7 +65,7 @@ bool Near(Pixel p, Pixel q, int tolerance = 12) {
 }
 
 const Pixel BG{0x20, 0x20, 0x40, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255},
-    YELLOW{255, 255, 0, 255}, WHITE{255, 255, 255, 255}, BLACK{0, 0, 0, 255};
+    YELLOW{255, 255, 0, 255}, WHITE{255, 255, 255, 255};
 
 // A PNG read back with SDL_image, as RGBA bytes.
 struct Image {
