@@ -10,6 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debsrc.sh"
 
 cache=${BREACHLINE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/breachline-web}
+# emcc checks its own set-up at every call, a quarter of a configure check's
+# time; the build below fails plainly if the set-up is broken.
+export EMCC_SKIP_SANITY_CHECK=1
 jobs=${BL_JOBS:-$(nproc)}
 mkdir -p "$cache"
 debsrc_setup "$cache/apt"
@@ -33,7 +36,7 @@ mkdir -p "$work" "$prefix"
 log="$cache/build.log"
 : >>"$log"
 echo "Building the web libraries into $prefix (log: $log)"
-trap 'echo "building the web libraries failed; the end of $log:"; tail -n 20 "$log"' ERR
+trap 'echo "building the web libraries failed; the end of $log:"; tail -n 20 "$log"; kill ${beside_sdl:-} 2>/dev/null' ERR
 
 cm() {  # SOURCE_DIR [cmake options]
   local src=$1
@@ -49,25 +52,56 @@ step() { echo "  $1 ${ver[$1]}" >&2; debsrc_unpack "$1" "${ver[$1]}" "$work" 2>>
 built() { [ -f "$prefix/.built-$1" ]; }
 done_() { touch "$prefix/.built-$1"; }
 
+# The libraries that need no SDL build beside it: SDL's configure step alone
+# takes minutes of one core, each of its checks a whole emcc link.
+(
+  log="$cache/build-beside-sdl.log"
+  work="$work/beside-sdl"
+  : >>"$log"
+  if ! built freetype; then
+    src=$(step freetype)
+    cm "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+      -DFT_DISABLE_BROTLI=ON
+
+    done_ freetype
+  fi
+  # The amalgamation is made on the host from the source tree, then compiled by emcc.
+  if ! built sqlite3; then
+    src=$(step sqlite3)
+    (cd "$src" && ./configure --disable-tcl >>"$log" 2>&1 && make -j"$jobs" sqlite3.c >>"$log" 2>&1)
+    mkdir -p "$prefix/include" "$prefix/lib"
+    emcc -O2 -c "$src/sqlite3.c" -o "$src/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED >>"$log" 2>&1
+    emar rcs "$prefix/lib/libsqlite3.a" "$src/sqlite3.o"
+    cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$prefix/include/"
+
+    done_ sqlite3
+  fi
+  # libcrypto alone: no assembly, threads, sockets or engines in a page, and of
+  # the algorithms only those the game uses (AES, MD5, SHA-1 and -2, HMAC,
+  # PBKDF2, Base64) and what they stand on.
+  ssl_unused=(no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cms no-comp no-ct no-des no-dh
+    no-dsa no-ec no-gost no-idea no-md4 no-mdc2 no-ocb no-ocsp no-poly1305 no-rc2 no-rc4 no-rmd160 no-scrypt
+    no-seed no-siphash no-siv no-sm2 no-sm3 no-sm4 no-srp no-ts no-whirlpool no-cmp no-rfc3779 no-ssl no-tls
+    no-dtls no-srtp no-legacy)
+  if ! built openssl; then
+    src=$(step openssl)
+    (cd "$src" && CC=emcc AR=emar RANLIB=emranlib ./Configure linux-x32 no-asm no-threads no-shared no-dso \
+      no-engine no-async no-sock no-tests no-ui-console no-afalgeng -static "${ssl_unused[@]}" \
+      --prefix="$prefix" --libdir=lib >>"$log" 2>&1 &&
+      make -j"$jobs" build_generated >>"$log" 2>&1 && make -j"$jobs" libcrypto.a >>"$log" 2>&1)
+    cp "$src/libcrypto.a" "$prefix/lib/"
+    cp -r "$src/include/openssl" "$prefix/include/"
+
+    done_ openssl
+  fi
+) &
+beside_sdl=$!
 if ! built libsdl2; then
   src=$(step libsdl2)
   cm "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 
   done_ libsdl2
-fi
-if ! built freetype; then
-  src=$(step freetype)
-  cm "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON
-
-  done_ freetype
-fi
-if ! built libsdl2-ttf; then
-  src=$(step libsdl2-ttf)
-  cm "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
-
-  done_ libsdl2-ttf
 fi
 # SVG (our art) through its built-in loader, PNG through stb; nothing else.
 if ! built libsdl2-image; then
@@ -89,29 +123,17 @@ if ! built libsdl2-mixer; then
 
   done_ libsdl2-mixer
 fi
-# The amalgamation is made on the host from the source tree, then compiled by emcc.
-if ! built sqlite3; then
-  src=$(step sqlite3)
-  (cd "$src" && ./configure --disable-tcl >>"$log" 2>&1 && make -j"$jobs" sqlite3.c >>"$log" 2>&1)
-  mkdir -p "$prefix/include" "$prefix/lib"
-  emcc -O2 -c "$src/sqlite3.c" -o "$src/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED >>"$log" 2>&1
-  emar rcs "$prefix/lib/libsqlite3.a" "$src/sqlite3.o"
-  cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$prefix/include/"
-
-  done_ sqlite3
+if ! wait "$beside_sdl"; then
+  echo "building the web libraries failed; the end of $cache/build-beside-sdl.log:"
+  tail -n 20 "$cache/build-beside-sdl.log"
+  exit 1
 fi
-# libcrypto alone: no assembly, threads, sockets or engines in a page.
-if ! built openssl; then
-  src=$(step openssl)
-  (cd "$src" && CC=emcc AR=emar RANLIB=emranlib ./Configure linux-x32 no-asm no-threads no-shared no-dso \
-    no-engine no-async no-sock no-tests no-ui-console no-afalgeng -static \
-    --prefix="$prefix" --libdir=lib >>"$log" 2>&1 &&
-    make -j"$jobs" build_generated >>"$log" 2>&1 && make -j"$jobs" libcrypto.a >>"$log" 2>&1)
-  cp "$src/libcrypto.a" "$prefix/lib/"
-  cp -r "$src/include/openssl" "$prefix/include/"
+if ! built libsdl2-ttf; then
+  src=$(step libsdl2-ttf)
+  cm "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
-  done_ openssl
+  done_ libsdl2-ttf
 fi
 echo "$key" >"$prefix/.complete"
 rm -rf "$work"
