@@ -14,7 +14,7 @@ bool BotBreach::Pays(const Pace& pace, double bonus, double bonusAfter) {
 
 void BotBreach::See(const BotView& view, double now) {
     if (view.runs != runs_) {
-        // A fresh game or a breach seen happen starts a run the bot can time.
+        // A fresh game, or a breach the bot saw, starts a run it can time.
         const bool fromStart = runs_ >= 0 || view.wallsBroken == 0;
         runs_ = view.runs;
         runStart_ = fromStart ? now : -1;

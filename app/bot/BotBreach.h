@@ -4,8 +4,8 @@
 // falls faster by what the medals add to damage. So the bot breaches once
 // the bonus a breach brings wins back, within one run's time, what the new
 // run earns less than staying would: at once when staying earns medals
-// more slowly than a run does, never before the bonus doubles when staying
-// is far faster.
+// more slowly than a run does, and not before the bonus has nearly doubled
+// when staying is far faster.
 #include "bot/BotView.h"
 
 class BotBreach {
