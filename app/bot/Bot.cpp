@@ -181,6 +181,7 @@ int Bot::Run() {
 }
 
 void Bot::Act(const BotBrain::Action& action) {
+    refundAction_ = action.to == "trash" || action.from == "reload.dismantle";
     const bool done = action.kind == BotBrain::Action::Kind::Tap
                           ? app_->Tap({action.from, {}})
                           : app_->Drag({action.from, action.fromPoint}, {action.to, action.toPoint});
@@ -278,6 +279,8 @@ void Bot::Note(const BotView& view, const nlohmann::json& dump, double now) {
         lastWallTimes_.push_back(now - runStart_);
     // The claim of the away panel is the only jump of the total while it is open.
     if (awayPanel_ && lastExact_ >= 0) awayPaid_ += std::max(0.0, view.exactCoins - lastExact_);
+    if (refundAction_ && lastExact_ >= 0) refunds_ += std::max(0.0, view.exactCoins - lastExact_);
+    refundAction_ = false;
     awayPanel_ = view.IsOpen("offline");
     lastExact_ = view.exactCoins;
     if (view.medals > medals_) SomethingNew(now);
@@ -324,6 +327,7 @@ BotRecord::Sample Bot::SampleOf(const BotView& view, double now) const {
                              view.coins,
                              view.rubies};
     sample.earned = view.exactCoins - awayPaid_;
+    sample.refunds = refunds_;
     sample.run = runs_;
     sample.boost = view.boostRunning;
     for (const BotView::Socket& s : view.sockets) sample.firing += s.weapon && !s.broken && !s.locked;
@@ -463,6 +467,7 @@ void Bot::Finish(const BotView& view, double now) {
         {"worstHourlyFallAt", fall.at},
         {"awayPaid", awayPaid_},
         {"earned", record_.Samples().back().earned},
+        {"refunds", refunds_},
         {"policy", bot_.exploit ? "exploit" : "normal"},
         {"farmSold", exploit_.Sold()},
         {"longestStretch", longestStretch_},

@@ -100,6 +100,10 @@ class Bot {
     double awayPaid_ = 0;
     double lastExact_ = -1;
     bool awayPanel_ = false;
+    // Coins the trash and dismantling paid back, and whether the last action
+    // was one of them (its refund shows at the next look).
+    double refunds_ = 0;
+    bool refundAction_ = false;
     int bestWeapon_ = 1;  // in this run
     // The longest stretch with no new wall, weapon level or medal.
     double lastNew_ = 0, longestStretch_ = 0, longestStretchAt_ = 0;

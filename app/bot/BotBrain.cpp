@@ -83,6 +83,8 @@ BotBrain::Action BotBrain::Action::Wait(double seconds, bool idle, std::string w
 }
 
 void BotBrain::OnRestart() {
+    playedBefore_ += lastClock_;
+    lastClock_ = 0;
     attempts_.clear();
     cooldown_.clear();
     opener_.clear();
@@ -96,6 +98,8 @@ void BotBrain::OnRestart() {
 }
 
 BotBrain::Action BotBrain::Decide(const BotView& view) {
+    lastClock_ = view.gameTime;
+    breach_.See(view, Played(view));
     if (view.adState == "showing") {
         return Action::Wait(std::max(0.1, view.adRemaining + 0.05), false, "watching a video");
     }
@@ -514,10 +518,6 @@ BotBrain::Action BotBrain::FollowHint(const BotView& view) {
     return Action::Wait(0, false, "");
 }
 
-bool BotBrain::BreachPays(const BotView& view) {
-    return view.breachGain > 0 && view.bonusAfter >= 1.5 * view.bonus;
-}
-
 BotBrain::Action BotBrain::Board(const BotView& view) {
     if (auto a = Tidy(view)) return *a;
     if (auto a = Merge(view)) return *a;
@@ -598,9 +598,14 @@ std::optional<BotBrain::Action> BotBrain::FillTheLine(const BotView& view) {
         }
     }
     // Only a gun that fell far behind the board: the ones at the top
-    // of the board are on their way to the next level.
-    if (weakest >= 0 && weakestLevel < view.unlockedLevel - SPARE_BELOW_TOP - 1 &&
-        LevelAt(view, spares.best) >= weakestLevel + UPGRADE_STEP) {
+    // of the board are on their way to the next level. At the top level
+    // nothing merges on, and any better spare is worth its socket.
+    const int levels = static_cast<int>(view.prices.size());
+    const bool atTop = levels > 0 && view.unlockedLevel >= levels;
+    const int behind = atTop ? 0 : SPARE_BELOW_TOP + 1;
+    const int step = atTop ? 1 : UPGRADE_STEP;
+    if (weakest >= 0 && weakestLevel < view.unlockedLevel - behind &&
+        LevelAt(view, spares.best) >= weakestLevel + step) {
         reloadIntent_ = Intent::Upgrade;
         reloadLevel_ = weakestLevel;
         return Action::Tap(Socket(weakest), "make room for a better gun");

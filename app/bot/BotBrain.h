@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bot/BotBreach.h"
 #include "bot/BotView.h"
 #include "platform/Math.h"
 
@@ -112,10 +113,13 @@ class BotBrain {
     static bool IsOpener(const BotView& view, const std::string& target);
     bool WantsSpin(const BotView& view) const;
     bool WantsBoost(const BotView& view) const;
-    // A breach now raises the medals' factor by half or more.
-    static bool BreachPays(const BotView& view);
+    bool BreachPays(const BotView& view) const { return breach_.Pays(view, Played(view)); }
+    // Game time over every launch (each one's clock starts again).
+    double Played(const BotView& view) const { return playedBefore_ + view.gameTime; }
 
     bool watchVideos_;
+    BotBreach breach_;
+    double playedBefore_ = 0, lastClock_ = 0;
     // Why the reload panel was opened: a worn weapon, or room for a better one.
     enum class Intent { Worn, Upgrade };
     Intent reloadIntent_ = Intent::Worn;

@@ -108,8 +108,9 @@ BotRecord::HourlyFall BotRecord::WorstHourlyFall() const {
         const auto twoAgo = firstFrom(now.time - 2 * HOUR);
         if (twoAgo == samples_.end() || twoAgo->run != now.run || twoAgo->time > now.time - 2 * HOUR + SLACK)
             continue;
-        const double before = hourAgo->earned - twoAgo->earned;
-        const double after = now.earned - hourAgo->earned;
+        const auto income = [](const Sample& s) { return s.earned - s.refunds; };
+        const double before = income(*hourAgo) - income(*twoAgo);
+        const double after = income(now) - income(*hourAgo);
         if (before <= 0) continue;
         if (const double fall = 1 - after / before; fall > worst.fall) worst = {fall, now.time};
     }
@@ -146,11 +147,12 @@ std::string BotRecord::Table(double longestIdle) const {
 
 std::string BotRecord::Csv() const {
     std::string out =
-        "time,wall_level,weapon_level,coins_per_sec,coins,rubies,damage_per_sec,earned,run,boost,firing\n";
+        "time,wall_level,weapon_level,coins_per_sec,coins,rubies,damage_per_sec,earned,run,boost,firing,"
+        "refunds\n";
     for (const Sample& s : samples_) {
-        out += fmt::format("{:.1f},{},{},{},{},{},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel,
+        out += fmt::format("{:.1f},{},{},{},{},{},{},{},{},{},{},{}\n", s.time, s.wallLevel, s.weaponLevel,
                            s.earningPerSec, s.coins, s.rubies, s.damagePerSec, s.earned, s.run,
-                           s.boost ? 1 : 0, s.firing);
+                           s.boost ? 1 : 0, s.firing, s.refunds);
     }
     return out;
 }

@@ -20,6 +20,9 @@ class BotRecord {
         // Coins earned while playing, over every session (time away's pay
         // left out), and the breaches made before the sample.
         double earned = 0;
+        // Of those, what the trash and dismantling paid back: the player's
+        // own coins returning, which the hourly measure leaves out.
+        double refunds = 0;
         int run = 0;
         bool boost = false;
         int firing = 0;  // guns firing

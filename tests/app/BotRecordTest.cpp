@@ -53,3 +53,21 @@ TEST(BotRecord, TheWorstHourlyFallIsAnHoursEarningsAgainstTheHourBeforeWithinOne
     const BotRecord::HourlyFall halved = Play(cases[2].rate, oneRun).WorstHourlyFall();
     EXPECT_NEAR(halved.at, h(6), 30) << "the first whole hour after the fall";
 }
+
+TEST(BotRecord, CoinsTheTrashPaysBackAreNotAnHoursIncome) {
+    // Steady play, and in the seventh hour a pile of coins spent on weapons
+    // and sold again: the refunds lift the total for that hour only.
+    BotRecord record;
+    double earned = 0, refunds = 0;
+    for (double t = 0; t <= 12 * 3600; t += 30) {
+        BotRecord::Sample s;
+        s.time = t;
+        s.earned = earned;
+        s.refunds = refunds;
+        record.Add(s);
+        const double refund = t >= 6 * 3600 && t < 7 * 3600 ? 30 * 1000.0 : 0;
+        earned += 30 * 100.0 + refund;
+        refunds += refund;
+    }
+    EXPECT_NEAR(record.WorstHourlyFall().fall, 0, 0.01);
+}
