@@ -21,6 +21,7 @@
 #include "shell/ShowRateDialog.h"
 #include "shell/Sound.h"
 #include "shell/SoundBank.h"
+#include "shell/SoundEffects.h"
 #include "shell/SoundMusic.h"
 #include "shell/Toast.h"
 #include "shell/UiLook.h"
@@ -126,9 +127,31 @@ void LoadClips(platform::Scene& scene, platform::Audio& audio) {
 
 }  // namespace
 
-const std::vector<platform::SoundClip>& ShellScene::Effects() {
-    static const std::vector<platform::SoundClip> clips = SoundBank::BuildEffects();
+namespace {
+
+std::vector<platform::SoundClip>& MadeEffects() {
+    static std::vector<platform::SoundClip> clips;
     return clips;
+}
+
+bool MakeNextEffect() {
+    std::vector<platform::SoundClip>& clips = MadeEffects();
+    if (clips.size() < SoundEffects::COUNT) clips.push_back(SoundEffects::Make(clips.size()));
+    return clips.size() == SoundEffects::COUNT;
+}
+
+}  // namespace
+
+bool ShellScene::Prepare(platform::Scene& scene) {
+    const platform::Backend* backend = scene.GetBackend();
+    if (!backend || !backend->audio || !backend->audio->PlaysSamples()) return true;
+    return MakeNextEffect();
+}
+
+const std::vector<platform::SoundClip>& ShellScene::Effects() {
+    while (!MakeNextEffect()) {
+    }
+    return MadeEffects();
 }
 
 ShellScene::Objects ShellScene::Build(platform::Scene& scene, const GameConfig& config) {
