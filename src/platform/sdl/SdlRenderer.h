@@ -114,6 +114,8 @@ class SdlRenderer : public Renderer {
     SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
     // Hands the picture's strips to the workers.
     void Rasterise(TextureId id);
+    // Web only: every kind of drawing the game does, once, off screen.
+    void WarmUp();
     void LetUnusedPicturesGo();
     SDL_Texture* MakeDisc(int radius);
     // The texture of an id, made from its finished picture on first use.
