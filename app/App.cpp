@@ -314,7 +314,7 @@ void App::ContinueLoading(bool all) {
         if (all) {
             building_.RunAll();
         } else {
-            building_.RunFor(sliceBudget_);
+            building_.RunFor(sliceBudget_.value_or(std::chrono::hours(1)));
         }
     } catch (const ContentFile::Error& e) {
         std::cerr << "breachline: " << e.what() << "\n";
@@ -329,7 +329,7 @@ void App::ContinueLoading(bool all) {
 
 void App::ChangeScene(int index) {
     LoadScene(index);
-    if (sliceBudget_.count() == 0) ContinueLoading(true);
+    if (!sliceBudget_) ContinueLoading(true);
 }
 
 std::optional<Vec2> App::Where(const std::string& name) const {
@@ -517,7 +517,7 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
 int App::RunCommands(const std::vector<ScriptCommand>& commands) {
     // A script acts on whole scenes: one being built is finished first, and
     // one it changes to is built at once.
-    const auto budget = std::exchange(sliceBudget_, std::chrono::microseconds{0});
+    const auto budget = std::exchange(sliceBudget_, std::nullopt);
     ContinueLoading(true);
     const int code = RunCommandsWhole(commands);
     sliceBudget_ = budget;

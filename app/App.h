@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ class App {
     std::unique_ptr<platform::Scene> scene_;
     int sceneIndex_ = 1;
     platform::StepList building_;
-    std::chrono::microseconds sliceBudget_{0};
+    std::optional<std::chrono::microseconds> sliceBudget_;  // none: a scene is built at once
     std::string assetsDir_;
     void Draw();
     bool scripted_ = false;  // time moves only when the script says (fake clocks)

@@ -80,6 +80,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& f
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
 // In a browser without a graphics card (software WebGL) the first use of
 // each kind of drawing costs the GPU process a good part of a tenth of a
 // second to prepare, and the frame after the first waits for all of it. Drawn
@@ -124,6 +125,7 @@ void SdlRenderer::WarmUp() {
     SDL_RenderFlush(r);
     glFlush();
 }
+#endif
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, picture] : rasterising_) {
