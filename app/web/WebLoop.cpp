@@ -16,7 +16,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds SCENE_SLICE{8};
+constexpr std::chrono::milliseconds SCENE_SLICE{4};
 
 struct Page {
     App* app = nullptr;

@@ -63,6 +63,15 @@ class MusicTracks {
 #endif
     }
 
+    // Made already, without making any of it now.
+    bool Made() {
+#ifdef __EMSCRIPTEN__
+        return made_;
+#else
+        return Ready();
+#endif
+    }
+
     // Once Ready.
     const std::vector<platform::SoundClip>& Clips() {
 #ifdef __EMSCRIPTEN__
@@ -98,9 +107,13 @@ class MusicTracks {
 class MusicDelivery : public platform::Object {
   public:
     void Update(float) override {
+        platform::Backend* backend = GetScene().GetBackend();
+        // A piece of music can take a frame's worth of work: never in a frame
+        // that is still making its pictures.
+        if (backend && backend->renderer && backend->renderer->CatchingUp()) return;
         MusicTracks& music = MusicTracks::Get();
         if (!music.Ready()) return;
-        if (platform::Backend* backend = GetScene().GetBackend(); backend && backend->audio) {
+        if (backend && backend->audio) {
             for (const platform::SoundClip& clip : music.Clips()) backend->audio->AddClip(clip);
         }
         GetScene().Destroy(this);
@@ -116,7 +129,7 @@ void LoadClips(platform::Scene& scene, platform::Audio& audio) {
     }
     for (const platform::SoundClip& clip : ShellScene::Effects()) audio.AddClip(clip);
     MusicTracks& music = MusicTracks::Get();
-    if (music.Ready()) {
+    if (music.Made()) {
         for (const platform::SoundClip& clip : music.Clips()) audio.AddClip(clip);
         return;
     }

@@ -361,6 +361,9 @@ bool SdlRenderer::MakeNewPictures(std::chrono::milliseconds budget) {
             if (std::chrono::steady_clock::now() >= until) return false;
             part.wait();
         }
+        // Into its texture at once, so the copy to the GPU goes off with this
+        // frame, not all of them with the frame that shows them.
+        Texture(c.texture);
     }
     return true;
 }
@@ -371,7 +374,11 @@ void SdlRenderer::EndFrame() {
     // coming in) would stall for all of them. They are made a few each frame
     // instead, and the frame on screen stays there until they all are. The
     // first frame is made whole: there is nothing on screen to keep.
-    if (anyShown_ && !MakeNewPictures(PICTURE_BUDGET)) return;
+    catchingUp_ = anyShown_ && !MakeNewPictures(PICTURE_BUDGET);
+    if (catchingUp_) {
+        glFlush();  // what this frame uploaded: nothing is presented to send it
+        return;
+    }
 #endif
     const Rect viewport = system_->CurrentLetterbox().Viewport();
     const bool redraw = system_->TakeRedraw() || std::exchange(forceWhole_, false);

@@ -54,6 +54,7 @@ class SdlRenderer : public Renderer {
     void DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) override;
     Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
     void EndFrame() override;
+    bool CatchingUp() const override { return catchingUp_; }
     // Reads the canvas as it stands: the last finished frame when called between frames.
     bool SavePng(const std::string& path) override;
 
@@ -194,6 +195,7 @@ class SdlRenderer : public Renderer {
     Rect shownViewport_{};
     std::vector<SDL_Rect> shownBoxes_;  // the window's pixels a partial present changed
     bool anyShown_ = false;
+    bool catchingUp_ = false;
     int drawnFrames_ = 0;
     long lastDrawnPixels_ = 0;
     WorkerPool pool_;  // last: its threads finish before anything they could touch goes
