@@ -81,7 +81,10 @@ void Frame(void* arg) {
     const bool action = ActionWaiting();
     page.app->Step(page.app->IsPaused() ? 0 : dt);
     if (page.app->QuitRequested()) return End(page);
-    KeepWrites(page, action);
+    // What a scene writes as it is built (its start-up counters) is no
+    // player's action, and copying the store costs the page a frame's time:
+    // it goes with the first frame of the scene.
+    if (!page.app->Loading()) KeepWrites(page, action);
     platform::web::FrameDone(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
 }
 
