@@ -59,9 +59,14 @@ const figures = {};
   let bytes = 0;
   cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
   await page.goto(server.url);
-  await firstFrame(page);
+  // Nothing but the page's own figures is read before the 8 s are over: a
+  // state dump is a frame's work of its own.
+  await page.waitForFunction(() => window.breachlineFigures && window.breachlineFigures.firstFrame !== null,
+                             null, { timeout: 60000 });
   await page.waitForTimeout(8000);
   const f = await page.evaluate(() => window.breachlineFigures);
+  const shown = await page.evaluate(() => window.breachline.dump().scene);
+  if (shown.name !== "home" || shown.loading) throw new Error("no home scene 8 s after the first frame");
   figures.transferredMB = bytes / 1e6;
   figures.firstFrameMs = f.firstFrame;
   const gaps = f.frames.slice(1).map((fr, i) => fr[0] - f.frames[i][0]);
