@@ -174,6 +174,7 @@ bool App::Start(int& exitCode) {
     textures_ = std::make_unique<TextureLibrary>(*backend_->renderer, assetsDir_ + "/art");
     try {
         LoadScene(options_.startScene);
+        building_.RunAll();
     } catch (const ContentFile::Error& e) {
         std::cerr << "breachline: " << e.what() << "\n";
         exitCode = 1;
@@ -300,24 +301,47 @@ void App::LoadScene(int index) {
     scene_->CreateUi<ScreenFader>(nullptr, dark);
     scene_->Create<AnalyticsManager>(nullptr, *analytics_, *analytics_, BL_VERSION);
     if (index == 0) {
-        IntroScene::Build(*scene_, assetsDir_);
+        building_ = {};
+        building_.Add([this] { IntroScene::Build(*scene_, assetsDir_); });
     } else {
-        HomeScene::Build(*scene_, assetsDir_);
+        building_ = HomeScene::Steps(*scene_, assetsDir_);
     }
-    scene_->Flush();
+    building_.Add([this] { scene_->Flush(); });
 }
 
-void App::ChangeScene(int index) {
+void App::ContinueLoading(bool all) {
     try {
-        LoadScene(index);
+        if (all) {
+            building_.RunAll();
+        } else {
+            building_.RunFor(sliceBudget_.value_or(std::chrono::hours(1)));
+        }
     } catch (const ContentFile::Error& e) {
         std::cerr << "breachline: " << e.what() << "\n";
+        building_ = {};
         // The half-built scene goes without pause or quit events, so nothing
         // of it is saved over the player's game.
         scene_ = std::make_unique<Scene>(gameClock_);
         quit_ = true;
         exitCode_ = 1;
     }
+}
+
+void App::ChangeScene(int index) {
+    LoadScene(index);
+    if (!sliceBudget_) ContinueLoading(true);
+}
+
+std::optional<Vec2> App::Where(const std::string& name) const {
+    if (Loading()) return std::nullopt;
+    return Resolve({name, {}});
+}
+
+nlohmann::json App::DumpState() {
+    if (!Loading()) return scene_->Dump().Build();
+    return {
+        {"scene", {{"index", sceneIndex_}, {"name", sceneIndex_ == 0 ? "intro" : "home"}, {"loading", true}}},
+        {"time", {{"game", gameClock_.Now()}, {"wall", wallClock_->Now()}, {"paused", paused_}}}};
 }
 
 namespace {
@@ -410,6 +434,7 @@ void App::Quit() {
 }
 
 void App::Step(float dt) {
+    if (Loading()) return ContinueLoading(false);
     for (const InputEvent& e : backend_->window->PollEvents()) {
         if (quit_) break;
         Dispatch(e);
@@ -419,7 +444,7 @@ void App::Step(float dt) {
     scene_->Tick(dt);
     if (scene_->QuitRequested()) Quit();
     if (const int next = scene_->RequestedScene(); next >= 0 && !quit_) ChangeScene(next);
-    if (quit_) return;
+    if (quit_ || Loading()) return;
     // A scripted run draws only the frames it takes pictures of.
     if (!options_.headless && !scripted_) Draw();
 }
@@ -490,6 +515,16 @@ int App::RunScript(const std::vector<ScriptCommand>& commands) {
 }
 
 int App::RunCommands(const std::vector<ScriptCommand>& commands) {
+    // A script acts on whole scenes: one being built is finished first, and
+    // one it changes to is built at once.
+    const auto budget = std::exchange(sliceBudget_, std::nullopt);
+    ContinueLoading(true);
+    const int code = RunCommandsWhole(commands);
+    sliceBudget_ = budget;
+    return code;
+}
+
+int App::RunCommandsWhole(const std::vector<ScriptCommand>& commands) {
     using K = ScriptCommand::Kind;
     for (const ScriptCommand& c : commands) {
         if (quit_) break;

@@ -2,8 +2,11 @@
 // The running program: picks the backend, owns the clocks and the current
 // scene, and drives frames either in real time (a player at the window) or
 // from a script (tests, screenshots), where time moves only when told.
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Scene.h"
 #include "platform/Script.h"
+#include "platform/StepList.h"
 #include "platform/TextureLibrary.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
@@ -60,8 +64,20 @@ class App {
     // Moves only the wall clock (time spent away), as the script's "clock +S".
     void MoveWallClock(double seconds);
     bool IsPaused() const { return paused_; }
-    // Where a named object is on the canvas, as the script's @name means it.
-    std::optional<platform::Vec2> Where(const std::string& name) const { return Resolve({name, {}}); }
+    // Where a named object is on the canvas, as the script's @name means it
+    // (none while a scene is being built).
+    std::optional<platform::Vec2> Where(const std::string& name) const;
+
+    // From now on a scene change builds the next scene `budget` of work a
+    // frame (at least one piece), the last frame of the one before staying
+    // on screen and input waiting until it stands. Without this (scripts,
+    // tests, the desktop) a scene is built within the frame that asks for it.
+    void BuildScenesInSlices(std::chrono::microseconds budget) { sliceBudget_ = budget; }
+    // A scene is being built: no frame of it has run yet.
+    bool Loading() const { return !building_.Done(); }
+    // The state dump of the current scene; while one is being built, only
+    // its "scene" (with "loading": true) and "time".
+    nlohmann::json DumpState();
 
     platform::Scene& CurrentScene() { return *scene_; }
     // 0 the intro, 1 the home scene.
@@ -87,12 +103,18 @@ class App {
     static constexpr const char* WINDOW_Y = "window_y";
     static constexpr const char* WINDOW_WIDTH = "window_width";
     static constexpr const char* WINDOW_HEIGHT = "window_height";
+    // Replaces the scene by an empty one of `index` and queues the pieces
+    // that build it in building_.
     void LoadScene(int index);
+    // Runs the queued pieces (all, or a frame's budget); a scene whose
+    // content cannot be read ends the run as a bad start would.
+    void ContinueLoading(bool all);
     // A scene change asked for during the frame; a scene whose content cannot
     // be read ends the run as a bad start would.
     void ChangeScene(int index);
     void Dispatch(const platform::InputEvent& event);
     void Inject(platform::InputEvent event);
+    int RunCommandsWhole(const std::vector<platform::ScriptCommand>& commands);
     std::optional<platform::Vec2> Resolve(const platform::ScriptTarget& target) const;
     int Missing(const platform::ScriptCommand& command) const;
     void AddBaseDump();
@@ -108,6 +130,8 @@ class App {
     std::unique_ptr<platform::AnalyticsLog> analytics_;
     std::unique_ptr<platform::Scene> scene_;
     int sceneIndex_ = 1;
+    platform::StepList building_;
+    std::optional<std::chrono::microseconds> sliceBudget_;  // none: a scene is built at once
     std::string assetsDir_;
     void Draw();
     bool scripted_ = false;  // time moves only when the script says (fake clocks)

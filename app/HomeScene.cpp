@@ -71,29 +71,63 @@ constexpr int CRACK_PICTURES = 3;
 }  // namespace
 
 HomeController* HomeScene::Build(Scene& scene, const std::string& assetsDir) {
-    const std::string contentDir = assetsDir + "/content";
-    const GameConfig config = GameConfig::Load(contentDir + "/game.json");
-    scene.Create<ConfigController>(nullptr, config);
-    auto* home = scene.Create<HomeController>(nullptr);
-    if (config.offlineRate > 0) home->offlineRate = config.offlineRate;
-    Breach::rules = BreachRules::Load(contentDir + "/breach.json");
-    home->weaponTemplates = WeaponTemplate::LoadAll(contentDir + "/weapons.json");
-    Dravik::Utils::FIRST_PRICES.clear();
-    for (const WeaponTemplate& t : home->weaponTemplates) Dravik::Utils::FIRST_PRICES.push_back(t.price);
-    BuildShell(scene, *home);
-    home->emptyParent = scene.Create<Object>(nullptr, "parked-weapons");
-    BuildBackground(scene, *home);
-    BuildHud(scene, *home);
-    BuildWall(scene, *home, contentDir);
-    BuildFiringLine(scene, *home);
-    BuildBoard(scene, *home);
-    BuildBottomBar(scene, *home);
-    BuildMergeAll(scene, *home);
-    BuildPanels(scene, *home, contentDir);
-    BuildHelicopter(scene, *home);
-    BuildRewardedVideos(scene, *home, contentDir);
-    BuildGuide(scene, *home);
+    HomeController* home = nullptr;
+    StepList steps = Steps(scene, assetsDir);
+    steps.Add([&home] { home = HomeController::instance; });
+    steps.RunAll();
     return home;
+}
+
+StepList HomeScene::Steps(Scene& scene, const std::string& assetsDir) {
+    struct Parts {
+        std::string contentDir;
+        GameConfig config;
+        HomeController* home = nullptr;
+    };
+    auto parts = std::make_shared<Parts>();
+    parts->contentDir = assetsDir + "/content";
+    Scene* const at = &scene;
+    StepList steps;
+    steps.AddRepeated([at] { return ShellScene::Prepare(*at); });
+    steps.Add([at, parts] {
+        parts->config = GameConfig::Load(parts->contentDir + "/game.json");
+        at->Create<ConfigController>(nullptr, parts->config);
+    });
+    steps.Add([at, parts] {
+        parts->home = at->Create<HomeController>(nullptr);
+        if (parts->config.offlineRate > 0) parts->home->offlineRate = parts->config.offlineRate;
+    });
+    steps.Add([parts] {
+        HomeController& home = *parts->home;
+        Breach::rules = BreachRules::Load(parts->contentDir + "/breach.json");
+        home.weaponTemplates = WeaponTemplate::LoadAll(parts->contentDir + "/weapons.json");
+        Dravik::Utils::FIRST_PRICES.clear();
+        for (const WeaponTemplate& t : home.weaponTemplates) Dravik::Utils::FIRST_PRICES.push_back(t.price);
+    });
+    using Piece = void (*)(Scene&, HomeController&);
+    using ContentPiece = void (*)(Scene&, HomeController&, const std::string&);
+    const auto add = [&](Piece piece) { steps.Add([at, parts, piece] { piece(*at, *parts->home); }); };
+    const auto addWithContent = [&](ContentPiece piece) {
+        steps.Add([at, parts, piece] { piece(*at, *parts->home, parts->contentDir); });
+    };
+    add(BuildShell);
+    add([](Scene& scene, HomeController& home) {
+        home.emptyParent = scene.Create<Object>(nullptr, "parked-weapons");
+        BuildBackground(scene, home);
+        BuildHud(scene, home);
+    });
+    addWithContent(BuildWall);
+    add(BuildFiringLine);
+    add(BuildBoard);
+    add(BuildBottomBar);
+    add(BuildMergeAll);
+    addWithContent(BuildPanels);
+    add(BuildSessionPanels);
+    addWithContent(BuildOptions);
+    add(BuildHelicopter);
+    addWithContent(BuildRewardedVideos);
+    add(BuildGuide);
+    return steps;
 }
 
 // ---- Background --------------------------------------------------------------
@@ -493,9 +527,11 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
         home.RegisterPanel(panel);
         panel->SetActive(false);
     }
+}
 
-    // The session's and the economy's panels: the shop, the career page, the
-    // free rubies, the pay for time away and the level-up bonus.
+// The session's and the economy's panels: the shop, the career page, the
+// free rubies, the pay for time away and the level-up bonus.
+void HomeScene::BuildSessionPanels(Scene& scene, HomeController& home) {
     home.shop = scene.CreateUi<ShopDialog>(nullptr);
     home.career = scene.CreateUi<CareerDialog>(nullptr);
     home.rubyShop = scene.CreateUi<RubyShop>(nullptr);
@@ -512,7 +548,6 @@ void HomeScene::BuildPanels(Scene& scene, HomeController& home, const std::strin
     }
     // What a prize, a video or a sale just paid, over every panel.
     scene.CreateUi<RewardPopup>(nullptr);
-    BuildOptions(scene, home, contentDir);
     scene.Dump().Add(*home.offEarning, "offline", [panel = home.offEarning] { return panel->Describe(); });
     scene.Dump().Add(*home.levelBonus, "levelBonus", [panel = home.levelBonus] { return panel->Describe(); });
     scene.Dump().Add(*home.career, "career", [panel = home.career] { return panel->Describe(); });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Scene.h"
+#include "platform/StepList.h"
 
 class HomeController;
 
@@ -13,6 +14,10 @@ class HomeScene {
     // Throws platform::ContentFile::Error when a content file is wrong; the
     // message names the file and the field.
     static HomeController* Build(platform::Scene& scene, const std::string& assetsDir);
+    // The same in pieces of a few milliseconds each, in the order Build
+    // takes them; the scene is whole once every piece has run. The first
+    // pieces make what the shell's sound needs.
+    static platform::StepList Steps(platform::Scene& scene, const std::string& assetsDir);
 
   private:
     static void BuildBackground(platform::Scene& scene, HomeController& home);
@@ -23,6 +28,7 @@ class HomeScene {
     static void BuildBottomBar(platform::Scene& scene, HomeController& home);
     static void BuildMergeAll(platform::Scene& scene, HomeController& home);
     static void BuildPanels(platform::Scene& scene, HomeController& home, const std::string& contentDir);
+    static void BuildSessionPanels(platform::Scene& scene, HomeController& home);
     static void BuildOptions(platform::Scene& scene, HomeController& home, const std::string& contentDir);
     static void BuildHelicopter(platform::Scene& scene, HomeController& home);
     static void BuildRewardedVideos(platform::Scene& scene, HomeController& home,

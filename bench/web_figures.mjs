@@ -59,13 +59,21 @@ const figures = {};
   let bytes = 0;
   cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
   await page.goto(server.url);
-  await firstFrame(page);
+  // Nothing but the page's own figures is read before the 8 s are over: a
+  // state dump is a frame's work of its own.
+  await page.waitForFunction(() => window.breachlineFigures && window.breachlineFigures.firstFrame !== null,
+                             null, { timeout: 60000 });
   await page.waitForTimeout(8000);
   const f = await page.evaluate(() => window.breachlineFigures);
+  const shown = await page.evaluate(() => window.breachline.dump().scene);
+  if (shown.name !== "home" || shown.loading) throw new Error("no home scene 8 s after the first frame");
   figures.transferredMB = bytes / 1e6;
   figures.firstFrameMs = f.firstFrame;
   const gaps = f.frames.slice(1).map((fr, i) => fr[0] - f.frames[i][0]);
   figures.longestFrameMs = Math.max(...gaps);
+  // Where the longest ones were: when (after the first frame), how long, and how much of it the game's own work.
+  figures.longestFrames = f.frames.slice(1).map((fr, i) => ({ at: fr[0] - f.frames[0][0], gap: gaps[i], work: fr[1] }))
+    .sort((a, b) => b.gap - a.gap).slice(0, 5);
   figures.longestWorkMs = Math.max(...f.frames.slice(1).map((fr) => fr[1]));
   await browser.close();
   profile.remove();
@@ -119,5 +127,6 @@ const f = figures;
 console.log(`transferred, compressed (cold start)   ${f.transferredMB.toFixed(2)} MB    target <= 3 MB`);
 console.log(`first frame, cold                      ${f.firstFrameMs.toFixed(0)} ms      target <= 1000 ms`);
 console.log(`longest frame after the first (8 s)    ${f.longestFrameMs.toFixed(1)} ms  (its work: longest ${f.longestWorkMs.toFixed(1)} ms)   target <= 50 ms`);
+console.log(`  the longest: ${f.longestFrames.map((l) => `${l.gap.toFixed(0)} ms at ${(l.at / 1000).toFixed(2)} s (work ${l.work.toFixed(0)} ms)`).join(", ")}`);
 console.log(`frame work while everything fires      p50 ${f.busy.p50.toFixed(2)} / p95 ${f.busy.p95.toFixed(2)} / max ${f.busy.max.toFixed(2)} ms over ${f.busy.frames} frames in ${f.busy.seconds.toFixed(1)} s (${f.busy.pieces} pieces, ${f.busy.firing} sockets firing)   target p95 <= 4 ms`);
 console.log(`tab memory (resident)                  renderer ${f.rendererMB.toFixed(0)} MB, GPU process ${f.gpuMB.toFixed(0)} MB`);

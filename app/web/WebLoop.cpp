@@ -16,6 +16,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds SCENE_SLICE{4};
 
 struct Page {
     App* app = nullptr;
@@ -80,7 +81,10 @@ void Frame(void* arg) {
     const bool action = ActionWaiting();
     page.app->Step(page.app->IsPaused() ? 0 : dt);
     if (page.app->QuitRequested()) return End(page);
-    KeepWrites(page, action);
+    // What a scene writes as it is built (its start-up counters) is no
+    // player's action, and copying the store costs the page a frame's time:
+    // it goes with the first frame of the scene.
+    if (!page.app->Loading()) KeepWrites(page, action);
     platform::web::FrameDone(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
 }
 
@@ -96,6 +100,9 @@ int WebLoop::Run(const Options& options) {
         platform::web::Ended("The game could not start (see the console).");
         return exitCode;
     }
+    // A few milliseconds of a new scene a frame: the picture on screen stays
+    // smooth while the next scene is built under it.
+    page.app->BuildScenesInSlices(SCENE_SLICE);
     page.last = page.lastPersist = Clock::now();
     emscripten_set_main_loop_arg(Frame, &page, 0, 1);
     return 0;
@@ -124,8 +131,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_run(const char* lines) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_dump() {
     Page& page = ThePage();
     if (!page.app) return "null";
-    page.answer = page.app->CurrentScene().Dump().Build().dump();
+    page.answer = page.app->DumpState().dump();
     return page.answer.c_str();
+}
+
+// A scene is being built: the page's script commands wait for it, frame by frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int bl_loading() {
+    Page& page = ThePage();
+    return page.app && page.app->Loading() ? 1 : 0;
 }
 
 // Where a named object is on the canvas ("x y"), empty when there is none.

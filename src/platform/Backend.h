@@ -55,6 +55,10 @@ class Renderer {
     // Width and height the text would take, in canvas pixels.
     virtual Vec2 MeasureText(const std::string& utf8, const TextStyle& style) = 0;
     virtual void EndFrame() = 0;
+    // The last frame asked for is not on screen yet: pictures it shows for
+    // the first time are still being made, a few a frame (a page, which has
+    // one thread). Other work that can wait had better leave those frames alone.
+    virtual bool CatchingUp() const { return false; }
     // Writes the last finished frame as a PNG at canvas size. False when this
     // backend has no pixels (headless) or the file cannot be written.
     virtual bool SavePng(const std::string& path) = 0;

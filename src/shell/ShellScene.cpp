@@ -21,6 +21,7 @@
 #include "shell/ShowRateDialog.h"
 #include "shell/Sound.h"
 #include "shell/SoundBank.h"
+#include "shell/SoundEffects.h"
 #include "shell/SoundMusic.h"
 #include "shell/Toast.h"
 #include "shell/UiLook.h"
@@ -62,6 +63,15 @@ class MusicTracks {
 #endif
     }
 
+    // Made already, without making any of it now.
+    bool Made() {
+#ifdef __EMSCRIPTEN__
+        return made_;
+#else
+        return Ready();
+#endif
+    }
+
     // Once Ready.
     const std::vector<platform::SoundClip>& Clips() {
 #ifdef __EMSCRIPTEN__
@@ -97,9 +107,13 @@ class MusicTracks {
 class MusicDelivery : public platform::Object {
   public:
     void Update(float) override {
+        platform::Backend* backend = GetScene().GetBackend();
+        // A piece of music can take a frame's worth of work: never in a frame
+        // that is still making its pictures.
+        if (backend && backend->renderer && backend->renderer->CatchingUp()) return;
         MusicTracks& music = MusicTracks::Get();
         if (!music.Ready()) return;
-        if (platform::Backend* backend = GetScene().GetBackend(); backend && backend->audio) {
+        if (backend && backend->audio) {
             for (const platform::SoundClip& clip : music.Clips()) backend->audio->AddClip(clip);
         }
         GetScene().Destroy(this);
@@ -115,7 +129,7 @@ void LoadClips(platform::Scene& scene, platform::Audio& audio) {
     }
     for (const platform::SoundClip& clip : ShellScene::Effects()) audio.AddClip(clip);
     MusicTracks& music = MusicTracks::Get();
-    if (music.Ready()) {
+    if (music.Made()) {
         for (const platform::SoundClip& clip : music.Clips()) audio.AddClip(clip);
         return;
     }
@@ -126,9 +140,31 @@ void LoadClips(platform::Scene& scene, platform::Audio& audio) {
 
 }  // namespace
 
-const std::vector<platform::SoundClip>& ShellScene::Effects() {
-    static const std::vector<platform::SoundClip> clips = SoundBank::BuildEffects();
+namespace {
+
+std::vector<platform::SoundClip>& MadeEffects() {
+    static std::vector<platform::SoundClip> clips;
     return clips;
+}
+
+bool MakeNextEffect() {
+    std::vector<platform::SoundClip>& clips = MadeEffects();
+    if (clips.size() < SoundEffects::COUNT) clips.push_back(SoundEffects::Make(clips.size()));
+    return clips.size() == SoundEffects::COUNT;
+}
+
+}  // namespace
+
+bool ShellScene::Prepare(platform::Scene& scene) {
+    const platform::Backend* backend = scene.GetBackend();
+    if (!backend || !backend->audio || !backend->audio->PlaysSamples()) return true;
+    return MakeNextEffect();
+}
+
+const std::vector<platform::SoundClip>& ShellScene::Effects() {
+    while (!MakeNextEffect()) {
+    }
+    return MadeEffects();
 }
 
 ShellScene::Objects ShellScene::Build(platform::Scene& scene, const GameConfig& config) {

@@ -37,6 +37,9 @@ class ShellScene {
     ShellScene() = delete;
 
     static Objects Build(platform::Scene& scene, const GameConfig& config);
+    // Makes one more piece of what Build would otherwise make at once (the
+    // effects, for an audio that plays them); true once nothing is left.
+    static bool Prepare(platform::Scene& scene);
 
     // The effects and the click, synthesised once per run (about 10 ms) and
     // kept, so a scene change does not pay for them again. The music (about

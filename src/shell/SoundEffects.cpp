@@ -339,17 +339,18 @@ platform::SoundClip MakeButton() {
 
 }  // namespace
 
+static_assert(SoundEffects::COUNT == SoundBank::OTHERS_CLIPS.size() + SoundBank::BUTTON_CLIPS.size());
+
+platform::SoundClip SoundEffects::Make(size_t index) {
+    using Maker = platform::SoundClip (*)();
+    static constexpr Maker MAKERS[COUNT] = {MakeGoal, MakeMerge,    MakeReturn,  MakeStart, MakeUnswap,
+                                            MakeBuy,  MakeMergeNew, MakeLevelUp, MakeButton};
+    return MAKERS[index]();
+}
+
 std::vector<platform::SoundClip> SoundEffects::Build() {
     std::vector<platform::SoundClip> clips;
-    clips.reserve(SoundBank::OTHERS_CLIPS.size() + SoundBank::BUTTON_CLIPS.size());
-    clips.push_back(MakeGoal());
-    clips.push_back(MakeMerge());
-    clips.push_back(MakeReturn());
-    clips.push_back(MakeStart());
-    clips.push_back(MakeUnswap());
-    clips.push_back(MakeBuy());
-    clips.push_back(MakeMergeNew());
-    clips.push_back(MakeLevelUp());
-    clips.push_back(MakeButton());
+    clips.reserve(COUNT);
+    for (size_t i = 0; i < COUNT; ++i) clips.push_back(Make(i));
     return clips;
 }

@@ -58,7 +58,7 @@ export async function openGame(page, url) {
 export async function firstFrame(page) {
   await page.waitForFunction(() => window.breachlineFigures && window.breachlineFigures.firstFrame !== null,
                              null, { timeout: 60000 });
-  await until(page, (d) => d.scene.name === "home", "the home scene");
+  await until(page, (d) => d.scene.name === "home" && !d.scene.loading, "the home scene");
 }
 
 export const dump = (page) => page.evaluate(() => window.breachline.dump());

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES2/gl2.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -72,7 +75,57 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& f
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     for (size_t i = 0; i < DISC_RADII.size(); ++i) discs_[i] = MakeDisc(DISC_RADII[i]);
+#ifdef __EMSCRIPTEN__
+    WarmUp();
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+// In a browser without a graphics card (software WebGL) the first use of
+// each kind of drawing costs the GPU process a good part of a tenth of a
+// second to prepare, and the frame after the first waits for all of it. Drawn
+// once here, small, and sent off at once, that work runs while the first
+// frame is still being made.
+void SdlRenderer::WarmUp() {
+    SDL_Renderer* r = system_->Renderer();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 128));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(r, canvas_);
+    const SDL_Rect box{0, 0, 64, 64};
+    for (const SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+        SDL_SetRenderDrawBlendMode(r, mode);
+        SDL_SetRenderDrawColor(r, 10, 20, 30, 200);
+        SDL_RenderFillRect(r, &box);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_RenderCopy(r, texture, nullptr, &box);
+        SDL_SetTextureColorMod(texture, 200, 100, 50);
+        SDL_SetTextureAlphaMod(texture, 100);
+        SDL_RenderCopyEx(r, texture, nullptr, &box, 30.0, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    const SDL_Rect dst{0, 0, 32, 32};
+    SDL_RenderCopy(r, canvas_, nullptr, &dst);
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(texture);
+    SDL_SetRenderTarget(r, canvas_);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderFlush(r);
+    glFlush();
+}
+#endif
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, picture] : rasterising_) {
@@ -308,6 +361,9 @@ bool SdlRenderer::MakeNewPictures(std::chrono::milliseconds budget) {
             if (std::chrono::steady_clock::now() >= until) return false;
             part.wait();
         }
+        // Into its texture at once, so the copy to the GPU goes off with this
+        // frame, not all of them with the frame that shows them.
+        Texture(c.texture);
     }
     return true;
 }
@@ -318,7 +374,11 @@ void SdlRenderer::EndFrame() {
     // coming in) would stall for all of them. They are made a few each frame
     // instead, and the frame on screen stays there until they all are. The
     // first frame is made whole: there is nothing on screen to keep.
-    if (anyShown_ && !MakeNewPictures(PICTURE_BUDGET)) return;
+    catchingUp_ = anyShown_ && !MakeNewPictures(PICTURE_BUDGET);
+    if (catchingUp_) {
+        glFlush();  // what this frame uploaded: nothing is presented to send it
+        return;
+    }
 #endif
     const Rect viewport = system_->CurrentLetterbox().Viewport();
     const bool redraw = system_->TakeRedraw() || std::exchange(forceWhole_, false);

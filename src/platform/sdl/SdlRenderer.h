@@ -54,6 +54,7 @@ class SdlRenderer : public Renderer {
     void DrawText(const std::string& utf8, Vec2 at, const TextStyle& style, Color color) override;
     Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
     void EndFrame() override;
+    bool CatchingUp() const override { return catchingUp_; }
     // Reads the canvas as it stands: the last finished frame when called between frames.
     bool SavePng(const std::string& path) override;
 
@@ -114,6 +115,8 @@ class SdlRenderer : public Renderer {
     SdlRenderer(std::shared_ptr<SdlSystem> system, const std::string& fontPath);
     // Hands the picture's strips to the workers.
     void Rasterise(TextureId id);
+    // Web only: every kind of drawing the game does, once, off screen.
+    void WarmUp();
     void LetUnusedPicturesGo();
     SDL_Texture* MakeDisc(int radius);
     // The texture of an id, made from its finished picture on first use.
@@ -192,6 +195,7 @@ class SdlRenderer : public Renderer {
     Rect shownViewport_{};
     std::vector<SDL_Rect> shownBoxes_;  // the window's pixels a partial present changed
     bool anyShown_ = false;
+    bool catchingUp_ = false;
     int drawnFrames_ = 0;
     long lastDrawnPixels_ = 0;
     WorkerPool pool_;  // last: its threads finish before anything they could touch goes

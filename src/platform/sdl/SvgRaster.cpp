@@ -66,7 +66,14 @@ bool HasOwnSize(const std::string& svg) {
 
 std::vector<Strip> StripsOf(const std::string& svg, int width, int height) {
     constexpr int STRIP_PIXELS = 1 << 16;
-    const int strips = std::min(8, width * height / STRIP_PIXELS);
+#ifdef __EMSCRIPTEN__
+    // A page has no workers: a strip is what one frame makes of a picture
+    // at a time, so a large picture is cut finer.
+    constexpr int MOST_STRIPS = 16;
+#else
+    constexpr int MOST_STRIPS = 8;
+#endif
+    const int strips = std::min(MOST_STRIPS, width * height / STRIP_PIXELS);
     const auto root = strips < 2 ? std::nullopt : FindRootSize(svg);
     if (!root) return {};
     const float scale = static_cast<float>(width) / root->viewBox[2];
