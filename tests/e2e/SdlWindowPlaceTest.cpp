@@ -65,9 +65,11 @@ int PlayUntilShown(const std::string& display, const fs::path& dataDir) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The first session starts once the window is up and the scene built.
+    // The first session starts once the window is up and the scene built. On
+    // a loaded machine that once took over a minute: the wait is generous,
+    // since it ends as soon as the session starts.
     const fs::path log = dataDir / "analytics.jsonl";
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < 3600; ++i) {
         std::ifstream in(log);
         std::stringstream text;
         text << in.rdbuf();
