@@ -13,7 +13,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { firstFrame, newProfile, openBrowser, serve, until } from "../tests/web/harness.mjs";
+import { firstFrame, newProfile, openBrowser, painted, serve, until } from "../tests/web/harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const binary = process.env.BREACHLINE_BINARY || path.join(root, "build/test/breachline");
@@ -61,8 +61,7 @@ const figures = {};
   await page.goto(server.url);
   // Nothing but the page's own figures is read before the 8 s are over: a
   // state dump is a frame's work of its own.
-  await page.waitForFunction(() => window.breachlineFigures && window.breachlineFigures.firstFrame !== null,
-                             null, { timeout: 60000 });
+  await painted(page);
   await page.waitForTimeout(8000);
   const f = await page.evaluate(() => window.breachlineFigures);
   const shown = await page.evaluate(() => window.breachline.dump().scene);

@@ -55,9 +55,14 @@ export async function openGame(page, url) {
 }
 
 // The first frame, then the home scene (a player's start opens with the intro).
-export async function firstFrame(page) {
+// The page has painted its first frame (read from its own figures, no state dump).
+export async function painted(page) {
   await page.waitForFunction(() => window.breachlineFigures && window.breachlineFigures.firstFrame !== null,
                              null, { timeout: 60000 });
+}
+
+export async function firstFrame(page) {
+  await painted(page);
   await until(page, (d) => d.scene.name === "home" && !d.scene.loading, "the home scene");
 }
 
